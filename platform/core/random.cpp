@@ -1,0 +1,53 @@
+#include "platform/core/random.h"
+
+namespace wy {
+
+static uint64_t splitmix(uint64_t& x) {
+  uint64_t z = (x += 0x9e3779b97f4a7c15ull);
+  z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
+  z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
+  return z ^ (z >> 31);
+}
+
+void Random::seed_with(uint64_t seed) {
+  for (auto& s : s_) s = splitmix(seed);
+}
+
+static uint64_t rotl(uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
+
+uint64_t Random::next_u64() {  // xoshiro256**
+  uint64_t result = rotl(s_[1] * 5, 7) * 9;
+  uint64_t t = s_[1] << 17;
+  s_[2] ^= s_[0];
+  s_[3] ^= s_[1];
+  s_[1] ^= s_[2];
+  s_[0] ^= s_[3];
+  s_[2] ^= t;
+  s_[3] = rotl(s_[3], 45);
+  return result;
+}
+
+int Random::range(int min, int max) {
+  if (max <= min) return min;
+  uint64_t span = static_cast<uint64_t>(static_cast<int64_t>(max) - min);
+  // Rejection sampling keeps the draw exactly uniform.
+  uint64_t limit = UINT64_MAX - UINT64_MAX % span;
+  uint64_t r;
+  do r = next_u64(); while (r >= limit);
+  return static_cast<int>(min + static_cast<int64_t>(r % span));
+}
+
+float Random::range(float min, float max) {
+  // 24 random bits over 2^24 steps, so both ends are reachable.
+  double u = static_cast<double>(next_u64() >> 40) / static_cast<double>((1u << 24) - 1);
+  return static_cast<float>(min + (max - min) * u);
+}
+
+Vec3 Random::inside_unit_sphere() {
+  for (;;) {
+    Vec3 p{range(-1.0f, 1.0f), range(-1.0f, 1.0f), range(-1.0f, 1.0f)};
+    if (p.length_squared() <= 1.0f) return p;
+  }
+}
+
+}  // namespace wy

@@ -1,0 +1,238 @@
+#pragma once
+// One description per component type: its registered name, its editor-set fields with their
+// code defaults, the methods callable by name, and which fields the save file stores. Scene
+// loading, cloning, delayed calls, button bindings, remote calls, saving and the test tools all
+// read this description; nothing is invoked by a name it does not declare.
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "platform/core/value.h"
+
+namespace wy {
+
+class Component;
+
+struct FieldInfo {
+  std::string name;
+  FieldKind kind;
+  FieldKind element = FieldKind::Bool;       // for lists
+  const TypeInfo* (*ref_type)() = nullptr;   // for component references: the target type
+  bool saved = false;
+  std::function<Value(const Component&)> get;
+  // Returns false when the value has the wrong shape; the field is then unchanged.
+  std::function<bool(Component&, const Value&)> set;
+};
+
+struct MethodInfo {
+  std::string name;
+  ArgKind arg = ArgKind::None;
+  bool receiver = false;  // may be called by remote calls
+  std::function<void(Component&, const Arg&)> call;
+};
+
+// Which hooks a type overrides, so the frame loop only visits components that do work.
+enum HookBits : unsigned {
+  hook_tick = 1u << 0,
+  hook_late_tick = 1u << 1,
+  hook_physics_tick = 1u << 2,
+  hook_gui = 1u << 3,
+  hook_first_tick = 1u << 4,
+};
+
+class TypeInfo {
+ public:
+  const std::string& name() const { return name_; }
+  const std::vector<FieldInfo>& fields() const { return fields_; }
+  const std::vector<MethodInfo>& methods() const { return methods_; }
+  const FieldInfo* field(std::string_view name) const;
+  const MethodInfo* method(std::string_view name) const;
+  unsigned hooks() const { return hooks_; }
+  std::unique_ptr<Component> create() const;
+  // True when the component is of this type or derives from it.
+  bool matches(const Component& c) const { return test_(c); }
+
+ private:
+  template <class T> friend class TypeBuilder;
+  template <class T> friend const TypeInfo& type_info();
+  friend class TypeRegistry;
+  std::string name_;
+  std::vector<FieldInfo> fields_;
+  std::vector<MethodInfo> methods_;
+  unsigned hooks_ = 0;
+  std::function<std::unique_ptr<Component>()> factory_;
+  std::function<bool(const Component&)> test_;
+};
+
+namespace detail {
+template <class M> struct FieldTraits;
+template <> struct FieldTraits<bool> { static constexpr FieldKind kind = FieldKind::Bool; };
+template <> struct FieldTraits<int> { static constexpr FieldKind kind = FieldKind::Int; };
+template <> struct FieldTraits<float> { static constexpr FieldKind kind = FieldKind::Float; };
+template <> struct FieldTraits<std::string> { static constexpr FieldKind kind = FieldKind::String; };
+template <> struct FieldTraits<Vec3> { static constexpr FieldKind kind = FieldKind::Vec3; };
+template <> struct FieldTraits<Quat> { static constexpr FieldKind kind = FieldKind::Quat; };
+template <> struct FieldTraits<Color> { static constexpr FieldKind kind = FieldKind::Color; };
+template <> struct FieldTraits<ObjectRef> { static constexpr FieldKind kind = FieldKind::Object; };
+template <> struct FieldTraits<TemplateRef> { static constexpr FieldKind kind = FieldKind::Template; };
+template <class T> struct FieldTraits<Ref<T>> {
+  static_assert(std::is_base_of_v<Component, T>, "component reference to a non-component");
+  static constexpr FieldKind kind = FieldKind::Component;
+};
+template <class E> struct FieldTraits<std::vector<E>> {
+  static constexpr FieldKind kind = FieldKind::List;
+  static constexpr FieldKind element = FieldTraits<E>::kind;
+};
+template <class T> struct is_ref : std::false_type {};
+template <class T> struct is_ref<Ref<T>> : std::true_type { using target = T; };
+template <class T> struct is_vector : std::false_type {};
+template <class E> struct is_vector<std::vector<E>> : std::true_type { using element = E; };
+
+template <class M> Value to_value(const M& m) {
+  if constexpr (is_vector<M>::value) {
+    ValueList out;
+    out.reserve(m.size());
+    for (const auto& e : m) out.push_back(to_value(e));
+    return out;
+  } else if constexpr (is_ref<M>::value && !std::is_same_v<M, ObjectRef>) {
+    return ComponentRef(m.get());
+  } else {
+    return m;
+  }
+}
+
+template <class M> bool from_value(const Value& v, M& out) {
+  if constexpr (is_vector<M>::value) {
+    const auto* list = std::get_if<ValueList>(&v);
+    if (!list) return false;
+    M tmp;
+    tmp.reserve(list->size());
+    for (const auto& e : *list) {
+      typename M::value_type x{};
+      if (!from_value(e, x)) return false;
+      tmp.push_back(std::move(x));
+    }
+    out = std::move(tmp);
+    return true;
+  } else if constexpr (is_ref<M>::value && !std::is_same_v<M, ObjectRef>) {
+    using Target = typename is_ref<M>::target;
+    if (std::holds_alternative<std::monostate>(v)) { out = M(); return true; }
+    const auto* r = std::get_if<ComponentRef>(&v);
+    if (!r) return false;
+    Component* c = r->get();
+    if (!c) { out = M(); return true; }
+    auto* t = dynamic_cast<Target*>(c);
+    if (!t) return false;
+    out = M(t);
+    return true;
+  } else if constexpr (std::is_same_v<M, float>) {
+    // Scene data may write a whole number where a float is meant.
+    if (const auto* f = std::get_if<float>(&v)) { out = *f; return true; }
+    if (const auto* i = std::get_if<int>(&v)) { out = static_cast<float>(*i); return true; }
+    return false;
+  } else if constexpr (std::is_same_v<M, ObjectRef>) {
+    if (std::holds_alternative<std::monostate>(v)) { out = M(); return true; }
+    const auto* p = std::get_if<M>(&v);
+    if (!p) return false;
+    out = *p;
+    return true;
+  } else {
+    const auto* p = std::get_if<M>(&v);
+    if (!p) return false;
+    out = *p;
+    return true;
+  }
+}
+
+template <class T> const TypeInfo* type_ptr();
+}  // namespace detail
+
+template <class T> const TypeInfo& type_info();
+
+// The declaration side: `static void describe(TypeBuilder<T>& t)` in each component type.
+template <class T>
+class TypeBuilder {
+ public:
+  explicit TypeBuilder(TypeInfo& info) : info_(info) {}
+
+  class FieldOptions {
+   public:
+    explicit FieldOptions(FieldInfo& f) : f_(f) {}
+    FieldOptions& saved() { f_.saved = true; return *this; }
+   private:
+    FieldInfo& f_;
+  };
+
+  template <class M>
+  FieldOptions field(std::string name, M T::*member) {
+    FieldInfo f;
+    f.name = std::move(name);
+    f.kind = detail::FieldTraits<M>::kind;
+    if constexpr (detail::is_vector<M>::value) {
+      f.element = detail::FieldTraits<M>::element;
+      using E = typename detail::is_vector<M>::element;
+      if constexpr (detail::is_ref<E>::value && !std::is_same_v<E, ObjectRef>)
+        f.ref_type = &detail::type_ptr<typename detail::is_ref<E>::target>;
+    } else if constexpr (detail::is_ref<M>::value && !std::is_same_v<M, ObjectRef>) {
+      f.ref_type = &detail::type_ptr<typename detail::is_ref<M>::target>;
+    }
+    f.get = [member](const Component& c) { return detail::to_value(static_cast<const T&>(c).*member); };
+    f.set = [member](Component& c, const Value& v) { return detail::from_value(v, static_cast<T&>(c).*member); };
+    info_.fields_.push_back(std::move(f));
+    return FieldOptions(info_.fields_.back());
+  }
+
+  // A method callable by name: delayed calls and button bindings.
+  template <class F> void method(std::string name, F fn) { add(std::move(name), fn, false); }
+  // A method that remote calls may also reach.
+  template <class F> void receiver(std::string name, F fn) { add(std::move(name), fn, true); }
+
+ private:
+  void add(std::string name, void (T::*fn)(), bool rpc) {
+    info_.methods_.push_back({std::move(name), ArgKind::None, rpc,
+                              [fn](Component& c, const Arg&) { (static_cast<T&>(c).*fn)(); }});
+  }
+  void add(std::string name, void (T::*fn)(int), bool rpc) {
+    info_.methods_.push_back({std::move(name), ArgKind::Int, rpc, [fn](Component& c, const Arg& a) {
+                                (static_cast<T&>(c).*fn)(std::get<int>(a));
+                              }});
+  }
+  void add(std::string name, void (T::*fn)(float), bool rpc) {
+    info_.methods_.push_back({std::move(name), ArgKind::Float, rpc, [fn](Component& c, const Arg& a) {
+                                (static_cast<T&>(c).*fn)(std::get<float>(a));
+                              }});
+  }
+  void add(std::string name, void (T::*fn)(std::string), bool rpc) {
+    info_.methods_.push_back({std::move(name), ArgKind::String, rpc, [fn](Component& c, const Arg& a) {
+                                (static_cast<T&>(c).*fn)(std::get<std::string>(a));
+                              }});
+  }
+  void add(std::string name, void (T::*fn)(const std::string&), bool rpc) {
+    info_.methods_.push_back({std::move(name), ArgKind::String, rpc, [fn](Component& c, const Arg& a) {
+                                (static_cast<T&>(c).*fn)(std::get<std::string>(a));
+                              }});
+  }
+  TypeInfo& info_;
+};
+
+// Process-wide and filled before any world exists (see register_*_types); read-only after.
+class TypeRegistry {
+ public:
+  static TypeRegistry& instance();
+  const TypeInfo* find(std::string_view name) const;
+  template <class T> void add() { add_info(&type_info<T>()); }
+  std::vector<const TypeInfo*> all() const;
+
+ private:
+  void add_info(const TypeInfo* info);
+  std::map<std::string, const TypeInfo*, std::less<>> by_name_;
+};
+
+// Built once, on first use, from T::describe (defined in component.h).
+template <class T> const TypeInfo& type_info();
+
+}  // namespace wy

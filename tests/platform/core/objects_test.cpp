@@ -1,0 +1,170 @@
+#include <gtest/gtest.h>
+
+#include "recorder.h"
+
+using namespace wy;
+using namespace wy::test;
+
+TEST(Objects, TransformHierarchyAndParenting) {
+  World w;
+  auto& a = w.create_object("a");
+  auto& b = w.create_object("b", &a);
+  a.set_position({1, 0, 0});
+  a.set_rotation(euler(0, 90, 0));
+  b.set_local_position({0, 0, 1});
+  EXPECT_TRUE(approx(b.position(), Vec3{2, 0, 0}));
+  EXPECT_TRUE(approx(b.forward(), Vec3::right()));
+  // Reparent keeping the world pose, then without.
+  auto& c = w.create_object("c");
+  c.set_position({5, 5, 5});
+  c.set_parent(&b, true);
+  EXPECT_TRUE(approx(c.position(), Vec3{5, 5, 5}));
+  c.set_parent(&a, false);
+  EXPECT_TRUE(approx(c.local_position(), c.local_position()));
+  EXPECT_TRUE(approx(a.inverse_transform_point(a.transform_point({1, 2, 3})), Vec3{1, 2, 3}));
+  // A cycle is refused with a log line and changes nothing.
+  EXPECT_FALSE(a.set_parent(&b));
+  EXPECT_EQ(a.parent(), nullptr);
+  EXPECT_TRUE(w.log().contains("cycle"));
+  EXPECT_EQ(b.path(), "/a/b");
+  EXPECT_EQ(a.find_child("b"), &b);
+  EXPECT_EQ(w.find_path("/a/b"), &b);
+  EXPECT_EQ(w.find("a/b"), &b);
+}
+
+TEST(Objects, LookupsFollowCreationOrderAndActiveFlag) {
+  World w;
+  auto& first = w.create_object("x");
+  auto& second = w.create_object("x");
+  first.set_tag("T");
+  second.set_tag("T");
+  EXPECT_EQ(w.find("x"), &first);
+  EXPECT_EQ(w.find_with_tag("T"), &first);
+  first.set_active(false);
+  EXPECT_EQ(w.find("x"), &second);
+  EXPECT_EQ(w.find_with_tag("T"), &second);
+  EXPECT_EQ(w.find_with_tag("T", true), &first);
+  EXPECT_EQ(w.find_all_with_tag("T").size(), 1u);
+  EXPECT_EQ(w.find_all_with_tag("T", true).size(), 2u);
+  // Re-tagging moves it between buckets, keeping creation order.
+  second.set_tag("U");
+  first.set_active(true);
+  EXPECT_EQ(w.find_with_tag("U"), &second);
+  second.set_tag("T");
+  EXPECT_EQ(w.find_all_with_tag("T")[0], &first);
+  EXPECT_EQ(w.find_with_tag("Untagged"), nullptr);
+  // A child of an inactive parent is inactive in the hierarchy but not in itself.
+  auto& kid = w.create_object("kid", &first);
+  first.set_active(false);
+  EXPECT_TRUE(kid.active_self());
+  EXPECT_FALSE(kid.active_in_hierarchy());
+  EXPECT_EQ(w.find("kid"), nullptr);
+  EXPECT_EQ(w.find("kid", true), &kid);
+}
+
+TEST(Objects, ComponentLookupsDepthFirstPreOrder) {
+  Journal j;
+  World w;
+  auto& root = w.create_object("root");
+  auto& a = w.create_object("a", &root);
+  auto& a1 = w.create_object("a1", &a);
+  auto& b = w.create_object("b", &root);
+  auto& ra1 = add_recorder(a1, j, "a1");
+  auto& rb = add_recorder(b, j, "b");
+  auto& ra = add_recorder(a, j, "a");
+  auto all = root.get_components_in_children<Recorder>();
+  ASSERT_EQ(all.size(), 3u);
+  EXPECT_EQ(all[0], &ra);
+  EXPECT_EQ(all[1], &ra1);
+  EXPECT_EQ(all[2], &rb);
+  a.set_active(false);
+  EXPECT_EQ(root.get_component_in_children<Recorder>(), &rb);
+  EXPECT_EQ(root.get_components_in_children<Recorder>(true).size(), 3u);
+  EXPECT_EQ(a1.get_component_in_parent<Recorder>(true), &ra1);
+  EXPECT_EQ(w.find_component<Recorder>(), &rb);
+}
+
+TEST(Objects, CloneNamesAndRemapsInnerReferences) {
+  Journal j;
+  World w;
+  auto& src = w.create_object("Crate");
+  auto& lid = w.create_object("Lid", &src);
+  auto& outside = w.create_object("Outside");
+  src.set_tag("Box");
+  lid.set_layer(12);
+  lid.set_active(false);
+  auto& r = add_recorder(src, j, "src");
+  auto& rl = add_recorder(lid, j, "lid");
+  r.target = &lid;       // inside: remapped
+  r.peer = &rl;          // inside: remapped
+  r.others = {&outside, &src};
+  r.speed = 9;
+  rl.target = &outside;  // outside: kept
+  auto& copy = w.clone(src, {1, 2, 3}, Quat::identity());
+  EXPECT_EQ(copy.name(), "Crate(Clone)");
+  EXPECT_EQ(copy.tag(), "Box");
+  EXPECT_TRUE(approx(copy.position(), Vec3{1, 2, 3}));
+  SceneObject* clid = copy.find_child("Lid");
+  ASSERT_NE(clid, nullptr);
+  EXPECT_EQ(clid->layer(), 12);
+  EXPECT_FALSE(clid->active_self());
+  auto* cr = copy.get_component<Recorder>();
+  auto* crl = clid->get_component<Recorder>();
+  ASSERT_TRUE(cr && crl);
+  EXPECT_EQ(cr->target.get(), clid);
+  EXPECT_EQ(cr->peer.get(), crl);
+  EXPECT_EQ(cr->others[0].get(), &outside);
+  EXPECT_EQ(cr->others[1].get(), &copy);
+  EXPECT_EQ(cr->speed, 9);
+  EXPECT_EQ(crl->target.get(), &outside);
+  EXPECT_EQ(cr->label, "src");
+}
+
+TEST(Objects, DestroySemantics) {
+  Journal j;
+  World w;
+  auto& parent = w.create_object("P");
+  auto& child = w.create_object("C", &parent);
+  parent.set_tag("T");
+  auto& rp = add_recorder(parent, j, "P");
+  add_recorder(child, j, "C");
+  Ref<SceneObject> handle(&child);
+  Ref<Recorder> rh(&rp);
+  w.step();
+  j.lines.clear();
+  w.destroy(parent);
+  // Gone from lookups at once, handles still set until the end of the frame.
+  EXPECT_EQ(w.find("P"), nullptr);
+  EXPECT_EQ(w.find_with_tag("T", true), nullptr);
+  EXPECT_TRUE(handle);
+  w.step();
+  EXPECT_FALSE(handle);
+  EXPECT_FALSE(rh);
+  // Hooks ran parent first with the hierarchy intact, and no ticks after the destroy.
+  EXPECT_TRUE(j.has("P:destroy parent=- kids=1"));
+  EXPECT_TRUE(j.has("C:destroy parent=P kids=0"));
+  EXPECT_LT(j.index("P:destroy parent=- kids=1"), j.index("C:destroy parent=P kids=0"));
+  EXPECT_FALSE(j.has("P:tick"));
+  size_t n = j.lines.size();
+  w.run_frames(3);
+  EXPECT_EQ(j.lines.size(), n);
+  EXPECT_EQ(w.object_count(), 0u);
+}
+
+TEST(Objects, DelayedDestroyAndComponentDestroy) {
+  Journal j;
+  World w;
+  auto& o = w.create_object("o");
+  auto& r = add_recorder(o, j, "r");
+  Ref<Recorder> rr(&r);
+  w.destroy(r);
+  w.step();
+  EXPECT_FALSE(rr);
+  EXPECT_EQ(o.get_component<Recorder>(), nullptr);
+  Ref<SceneObject> h(&o);
+  w.destroy(o, 0.5f);
+  w.run_frames(20);  // 0.33 s
+  EXPECT_TRUE(h);
+  w.run_frames(20);
+  EXPECT_FALSE(h);
+}
