@@ -95,6 +95,12 @@ float smooth_damp(float current, float target, float& velocity, float smooth_tim
 int round_to_int(float v);
 int round_to_int(double v);
 
+struct Ray {
+  Vec3 origin;
+  Vec3 direction;  // unit length
+  Vec3 point_at(float distance) const { return origin + direction * distance; }
+};
+
 std::string to_string(Vec3 v);
 std::string to_string(Quat q);
 
