@@ -1,0 +1,199 @@
+#include "platform/models/animator.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "platform/core/world.h"
+
+namespace wy {
+namespace {
+const char* kind_name(AnimParamKind k) {
+  switch (k) {
+    case AnimParamKind::boolean: return "bool";
+    case AnimParamKind::number: return "float";
+    case AnimParamKind::integer: return "int";
+    case AnimParamKind::trigger: return "trigger";
+  }
+  return "?";
+}
+}  // namespace
+
+void Animator::describe(TypeBuilder<Animator>& t) {
+  t.field("controller", &Animator::controller);
+  t.field("speed", &Animator::speed);
+  t.field("entryState", &Animator::entryState);
+}
+
+void Animator::on_create() {
+  if (!entryState.empty()) play(entryState);
+}
+
+const Animator::Param* Animator::find(std::string_view name) const {
+  for (const Param& p : params_)
+    if (p.name == name) return &p;
+  return nullptr;
+}
+
+Animator::Param* Animator::write(std::string_view name, AnimParamKind kind) {
+  for (Param& p : params_) {
+    if (p.name != name) continue;
+    if (p.kind != kind) {
+      world().log().warn("animator {}: parameter \"{}\" is a {}, not a {}; not set",
+                         describe_location(), name, kind_name(p.kind), kind_name(kind));
+      return nullptr;
+    }
+    return &p;
+  }
+  params_.push_back(Param{std::string(name), kind});
+  return &params_.back();
+}
+
+const Animator::Param* Animator::read(std::string_view name, AnimParamKind kind) const {
+  const Param* p = find(name);
+  return p && p->kind == kind ? p : nullptr;
+}
+
+void Animator::set_bool(std::string_view name, bool v) {
+  if (Param* p = write(name, AnimParamKind::boolean)) p->flag = v;
+}
+bool Animator::get_bool(std::string_view name) const {
+  const Param* p = read(name, AnimParamKind::boolean);
+  return p && p->flag;
+}
+
+void Animator::set_float(std::string_view name, float v) {
+  if (Param* p = write(name, AnimParamKind::number)) {
+    p->number = v;
+    p->velocity = 0;
+  }
+}
+
+void Animator::set_float(std::string_view name, float target, float damp_time, float dt) {
+  Param* p = write(name, AnimParamKind::number);
+  if (!p) return;
+  if (damp_time <= 0) {
+    p->number = target;
+    p->velocity = 0;
+    return;
+  }
+  p->number = smooth_damp(p->number, target, p->velocity, damp_time,
+                          std::numeric_limits<float>::infinity(), dt);
+}
+
+float Animator::get_float(std::string_view name) const {
+  const Param* p = read(name, AnimParamKind::number);
+  return p ? p->number : 0.0f;
+}
+
+void Animator::set_integer(std::string_view name, int v) {
+  if (Param* p = write(name, AnimParamKind::integer)) p->integer = v;
+}
+int Animator::get_integer(std::string_view name) const {
+  const Param* p = read(name, AnimParamKind::integer);
+  return p ? p->integer : 0;
+}
+
+void Animator::set_trigger(std::string_view name) {
+  if (Param* p = write(name, AnimParamKind::trigger)) p->flag = true;
+}
+void Animator::reset_trigger(std::string_view name) {
+  if (Param* p = write(name, AnimParamKind::trigger)) p->flag = false;
+}
+bool Animator::get_trigger(std::string_view name) const {
+  const Param* p = read(name, AnimParamKind::trigger);
+  return p && p->flag;
+}
+bool Animator::consume_trigger(std::string_view name) {
+  for (Param& p : params_)
+    if (p.name == name && p.kind == AnimParamKind::trigger && p.flag) {
+      p.flag = false;
+      return true;
+    }
+  return false;
+}
+
+void Animator::play(std::string_view state) {
+  last_state_ = std::string(state);
+  played_.push_back(last_state_);
+}
+
+int Animator::fire_event(std::string_view method, const Arg& arg) {
+  return send_event(object(), method, arg);
+}
+
+int send_event(SceneObject& obj, std::string_view method, const Arg& arg) {
+  std::vector<Ref<Component>> targets;
+  for (const auto& c : obj.components())
+    if (!c->destroyed() && c->type().method(method)) targets.emplace_back(c.get());
+  int ran = 0;
+  for (auto& t : targets)
+    if (Component* c = t.get(); c && !c->destroyed() && c->call_method(method, arg)) ++ran;
+  if (targets.empty())
+    obj.world().log().warn("animation event \"{}\" on {} has no receiver", method, obj.path());
+  return ran;
+}
+
+// ---------------------------------------------------------------- simple playback
+
+void SimpleAnimation::describe(TypeBuilder<SimpleAnimation>& t) {
+  t.field("clip", &SimpleAnimation::clip);
+  t.field("clips", &SimpleAnimation::clips);
+  t.field("clipLengths", &SimpleAnimation::clipLengths);
+  t.field("loop", &SimpleAnimation::loop);
+  t.field("playOnCreate", &SimpleAnimation::playOnCreate);
+  t.field("speed", &SimpleAnimation::speed);
+}
+
+void SimpleAnimation::on_create() {
+  if (playOnCreate && !clip.empty()) play();
+}
+
+float SimpleAnimation::length_of(std::string_view name) const {
+  for (size_t i = 0; i < clips.size(); ++i)
+    if (clips[i] == name) return i < clipLengths.size() ? clipLengths[i] : -1.0f;
+  return -1.0f;
+}
+
+bool SimpleAnimation::play(std::string_view name) {
+  std::string which = name.empty() ? clip : std::string(name);
+  if (which.empty() || (which != clip && std::find(clips.begin(), clips.end(), which) == clips.end())) {
+    world().log().warn("animation {}: no clip \"{}\"", describe_location(), which);
+    return false;
+  }
+  playing_ = which;
+  started_ = world().time();
+  length_ = length_of(which);
+  active_ = true;
+  return true;
+}
+
+void SimpleAnimation::stop() {
+  active_ = false;
+  playing_.clear();
+}
+
+bool SimpleAnimation::is_playing() const {
+  if (!active_) return false;
+  if (loop || length_ < 0) return true;
+  const float rate = std::abs(speed);
+  if (rate <= 0) return true;  // frozen in place, still playing
+  return (world().time() - started_) * rate < length_;
+}
+
+// ---------------------------------------------------------------- IK
+
+void IkRig::describe(TypeBuilder<IkRig>& t) { t.field("weight", &IkRig::weight); }
+void IkRig::set_weight(float w) { weight = clamp01(w); }
+
+void TwoBoneIkConstraint::describe(TypeBuilder<TwoBoneIkConstraint>& t) {
+  t.field("root", &TwoBoneIkConstraint::root);
+  t.field("mid", &TwoBoneIkConstraint::mid);
+  t.field("tip", &TwoBoneIkConstraint::tip);
+  t.field("target", &TwoBoneIkConstraint::target);
+  t.field("hint", &TwoBoneIkConstraint::hint);
+  t.field("weight", &TwoBoneIkConstraint::weight);
+}
+
+void RigBuilder::describe(TypeBuilder<RigBuilder>& t) { t.field("rigs", &RigBuilder::rigs); }
+
+}  // namespace wy
