@@ -1,0 +1,5 @@
+#include "platform/app/register.h"
+
+namespace wy {
+void register_app_types() {}
+}  // namespace wy
