@@ -1,5 +1,5 @@
-// Compares the code tables with the list extracted once from the design tables, string by
-// string, so that an accidental "fix" of an irregular name fails here.
+// Compares the code tables with the checked-in vocabulary list, string by string and in
+// order, so that an accidental "fix" of an irregular name fails here.
 
 #include <gtest/gtest.h>
 
