@@ -42,6 +42,7 @@ class Probe : public Component {
   std::vector<ObjectRef> points;
   int progress = 0;    // saved
   bool unlocked = false;  // saved
+  ObjectRef anchor;       // saved
   int seen_at_first_tick = -1;
 
   void on_create() override { note("create"); }
@@ -67,6 +68,7 @@ class Probe : public Component {
     t.field("points", &Probe::points);
     t.field("progress", &Probe::progress).saved();
     t.field("unlocked", &Probe::unlocked).saved();
+    t.field("anchor", &Probe::anchor).saved();
   }
 
  private:

@@ -1,0 +1,173 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/app/storage.h"
+#include "platform/save/register.h"
+#include "platform/save/save_components.h"
+#include "platform/save/save_store.h"
+#include "platform/scene/scene_manager.h"
+#include "tests/platform/scene/probe.h"
+#include "tests/platform/scene/temp_dir.h"
+
+namespace wy {
+namespace {
+
+using test::Probe;
+
+class SaveFile : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    test::register_probe_types();
+    register_save_types();
+    dir.write("scenes/build-list.json", R"({"scenes": [{"index": 2, "name": "World", "file": "world.json"},
+                                                       {"index": 3, "name": "Plain", "file": "plain.json"}]})");
+    dir.write("scenes/world.json", R"({"objects": [
+      {"id": 1, "name": "SaveHolder", "tag": "SaveManagerr", "components": [{"type": "AutoSave"}]},
+      {"id": 2, "name": "Car", "components": [{"type": "Probe", "fields": {"progress": 3}}, {"type": "SaveMark"}]},
+      {"id": 3, "name": "Stand", "components": [{"type": "Probe"}]}]})");
+    dir.write("scenes/plain.json", R"({"objects": [
+      {"id": 2, "name": "Car", "components": [{"type": "Probe", "fields": {"progress": 3}}, {"type": "SaveMark"}]}]})");
+    world.get<Storage>().use_disk(dir.path());
+    ASSERT_TRUE(world.get<SceneManager>().open_project(dir.path()));
+    ASSERT_TRUE(world.get<SceneManager>().load_now("World"));
+  }
+  Probe* car() { return world.find("Car")->get_component<Probe>(); }
+  Probe* stand() { return world.find("Stand")->get_component<Probe>(); }
+  SaveStore& store() { return world.get<SaveStore>(); }
+  std::filesystem::path file() { return dir / "world/save.json"; }
+  void reload() {
+    world.get<SceneManager>().load(2);
+    world.step();
+  }
+
+  test::TempDir dir;
+  World world;
+};
+
+TEST_F(SaveFile, AutoSaveStoresMarkedMembersAndSceneStartRestoresThemBeforeFirstTicks) {
+  EXPECT_EQ(car()->progress, 3);  // no file yet: the scene's value
+  car()->progress = 7;
+  car()->unlocked = true;
+  car()->anchor = world.find("Stand");
+  car()->count = 99;       // not a save member
+  stand()->progress = 5;   // not marked
+  world.find("SaveHolder")->get_component<AutoSave>()->call_method("auto_save");
+  ASSERT_TRUE(std::filesystem::exists(file()));
+
+  auto doc = nlohmann::json::parse(*test::TempDir::read(file()));
+  ASSERT_EQ(doc["entries"].size(), 1u);
+  EXPECT_EQ(doc["entries"][0]["object"], "/Car");
+  EXPECT_EQ(doc["entries"][0]["fields"]["anchor"], "/Stand");  // references by object path
+  EXPECT_FALSE(doc["entries"][0]["fields"].contains("count"));
+
+  reload();
+  EXPECT_EQ(car()->progress, 7);
+  EXPECT_TRUE(car()->unlocked);
+  EXPECT_EQ(car()->anchor.get(), world.find("Stand"));  // the new scene's Stand
+  EXPECT_EQ(car()->count, 3);
+  EXPECT_EQ(stand()->progress, 0);
+  world.step();
+  EXPECT_EQ(car()->seen_at_first_tick, 7);
+}
+
+TEST_F(SaveFile, OnlyScenesThatAskLoadTheFile) {
+  car()->progress = 8;
+  ASSERT_TRUE(store().auto_save());
+  world.get<SceneManager>().load("Plain");  // no AutoSave with load_on_start
+  world.step();
+  EXPECT_EQ(car()->progress, 3);
+  EXPECT_TRUE(store().load());
+  EXPECT_EQ(car()->progress, 8);
+}
+
+TEST_F(SaveFile, DeleteRemovesTheFileAndTheSceneKeepsItsValues) {
+  car()->progress = 7;
+  ASSERT_TRUE(store().auto_save());
+  world.find("SaveHolder")->get_component<AutoSave>()->call_method("delete_save");
+  EXPECT_FALSE(std::filesystem::exists(file()));
+  reload();
+  EXPECT_EQ(car()->progress, 3);
+  EXPECT_TRUE(world.log().contains("no save file save.json"));
+}
+
+TEST_F(SaveFile, AWriteReplacesTheFileWholeAndLeavesNoTemporary) {
+  car()->progress = 1;
+  ASSERT_TRUE(store().auto_save());
+  // A reader holding the old file keeps seeing it whole: the new one comes in by rename.
+  std::filesystem::create_hard_link(file(), dir / "held.json");
+  dir.write("world/save.json.tmp", "left over from a crash");
+  car()->progress = 2;
+  ASSERT_TRUE(store().auto_save());
+  auto held = nlohmann::json::parse(*test::TempDir::read(dir / "held.json"));
+  EXPECT_EQ(held["entries"][0]["fields"]["progress"], 1);
+  EXPECT_FALSE(std::filesystem::exists(dir / "world/save.json.tmp"));
+  reload();
+  EXPECT_EQ(car()->progress, 2);
+}
+
+struct BadFile {
+  const char* what;
+  const char* text;
+  const char* logged;
+};
+
+class SaveFileRejects : public SaveFile, public ::testing::WithParamInterface<BadFile> {};
+
+TEST_P(SaveFileRejects, CountsAsMissingAndIsKeptAside) {
+  const BadFile& c = GetParam();
+  car()->progress = 6;
+  dir.write("world/save.json", c.text);
+  reload();
+  EXPECT_EQ(car()->progress, 3) << c.what;  // nothing of the file applied
+  EXPECT_FALSE(car()->unlocked);
+  EXPECT_TRUE(world.log().contains(c.logged, LogLevel::warning)) << c.what;
+  EXPECT_FALSE(std::filesystem::exists(file()));
+  EXPECT_EQ(test::TempDir::read(dir / "world/save.json.bad-1"), std::string(c.text));
+  // The next bad file does not overwrite the first one kept aside.
+  dir.write("world/save.json", c.text);
+  reload();
+  EXPECT_TRUE(std::filesystem::exists(dir / "world/save.json.bad-2"));
+}
+
+#define ENTRY(fields) \
+  "{\"format\": \"wrenchyard-save\", \"version\": 1, \"entries\": [{\"object\": \"/Car\", \"type\": \"Probe\", \"n\": 0, \"fields\": " fields "}]}"
+INSTANTIATE_TEST_SUITE_P(
+    Table, SaveFileRejects,
+    ::testing::Values(BadFile{"truncated", "{\"format\": \"wrenchyard-save\", \"ver", "malformed JSON"},
+                      BadFile{"empty", "", "malformed JSON"},
+                      BadFile{"foreign", "{\"hello\": 1}", "not a save file"},
+                      BadFile{"newer version", "{\"format\": \"wrenchyard-save\", \"version\": 9, \"entries\": []}", "unsupported version"},
+                      BadFile{"ill-typed", ENTRY("{\"unlocked\": true, \"progress\": \"7\"}"), "field \"progress\": expected int"},
+                      BadFile{"not a save member", ENTRY("{\"unlocked\": true, \"count\": 1}"), "\"count\" is not a save member"},
+                      BadFile{"bad entry", "{\"format\": \"wrenchyard-save\", \"version\": 1, \"entries\": [5]}", "entry 0"}));
+#undef ENTRY
+
+TEST_F(SaveFile, EntriesForObjectsTheSceneNoLongerHasAreSkipped) {
+  dir.write("world/save.json", R"({"format": "wrenchyard-save", "version": 1, "entries": [
+    {"object": "/Gone", "type": "Probe", "n": 0, "fields": {"progress": 1}},
+    {"object": "/Stand", "type": "Probe", "n": 0, "fields": {"progress": 1}},
+    {"object": "/Car", "type": "Probe", "n": 0, "fields": {"progress": 4}}]})");
+  reload();
+  EXPECT_EQ(car()->progress, 4);
+  EXPECT_EQ(stand()->progress, 0);  // unmarked: the file cannot reach it
+  EXPECT_TRUE(std::filesystem::exists(file()));
+}
+
+TEST(SaveFileName, IsASettingAndStaysInsideTheWorldsFolder) {
+  World w;
+  auto& s = w.get<SaveStore>();
+  s.set_file_name("../../escape.json");
+  EXPECT_EQ(s.file_name(), "save.json");
+  EXPECT_TRUE(w.log().contains("is not a file name", LogLevel::error));
+  s.set_file_name("slot1.json");
+  EXPECT_EQ(s.file_name(), "slot1.json");
+  // In memory (the default for worlds) the file comes and goes the same way.
+  EXPECT_TRUE(s.auto_save());
+  EXPECT_TRUE(s.exists());
+  EXPECT_TRUE(s.delete_file());
+  EXPECT_FALSE(s.exists());
+}
+
+}  // namespace
+}  // namespace wy
