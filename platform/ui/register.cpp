@@ -1,0 +1,28 @@
+#include "platform/ui/register.h"
+
+#include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/input_field.h"
+#include "platform/ui/joystick.h"
+#include "platform/ui/label.h"
+#include "platform/ui/slider.h"
+
+namespace wy {
+
+void register_ui_types() {
+  auto& r = TypeRegistry::instance();
+  r.add<Canvas>();
+  r.add<FadeGroup>();
+  r.add<UiRect>();
+  r.add<Image>();
+  r.add<Button>();
+  r.add<Label>();
+  r.add<RichLabel>();
+  r.add<InputField>();
+  r.add<RichInputField>();
+  r.add<Slider>();
+  r.add<Joystick>();
+}
+
+}  // namespace wy
