@@ -1,0 +1,6 @@
+#pragma once
+
+namespace wy {
+// Registers the physics component types (idempotent).
+void register_physics_types();
+}  // namespace wy
