@@ -1,0 +1,130 @@
+#include "app/runner.h"
+
+#include <algorithm>
+#include <chrono>
+#include <fmt/format.h>
+#include <vector>
+
+#include "platform/app/register.h"
+#include "platform/app/storage.h"
+#include "platform/core/world.h"
+#include "platform/prefs/register.h"
+#include "platform/save/register.h"
+#include "platform/scene/register.h"
+#include "platform/scene/scene_manager.h"
+#if WY_HAS_PHYSICS
+#include "platform/physics/register.h"
+#endif
+#if WY_HAS_MODELS
+#include "platform/models/register.h"
+#endif
+#if WY_HAS_INPUT
+#include "platform/input/register.h"
+#endif
+#if WY_HAS_UI
+#include "platform/ui/register.h"
+#endif
+#if WY_HAS_NET
+#include "platform/net/register.h"
+#endif
+
+namespace wy::app {
+
+void register_all_types() {
+  register_scene_types();
+  register_prefs_types();
+  register_save_types();
+  register_app_types();
+#if WY_HAS_PHYSICS
+  register_physics_types();
+#endif
+#if WY_HAS_MODELS
+  register_models_types();
+#endif
+#if WY_HAS_INPUT
+  register_input_types();
+#endif
+#if WY_HAS_UI
+  register_ui_types();
+#endif
+#if WY_HAS_NET
+  register_net_types();
+#endif
+}
+
+std::filesystem::path found_project() {
+  std::error_code ec;
+  auto cwd = std::filesystem::current_path(ec);
+  if (!ec && std::filesystem::exists(cwd / "scenes" / "build-list.json", ec)) return cwd;
+  return WY_SOURCE_ROOT;
+}
+
+bool run_headless(const RunOptions& o, RunSummary& s, std::string& error) {
+  register_all_types();
+  WorldSettings ws;
+  ws.name = "runner";
+  ws.seed = o.seed;
+  ws.clock.frame_time = o.dt;
+  World world(ws);
+  world.get<Storage>().use_disk(o.data_dir);
+  auto& scenes = world.get<SceneManager>();
+  const auto project = o.project.empty() ? found_project() : o.project;
+  if (!scenes.open_project(project)) {
+    error = scenes.last_error();
+    return false;
+  }
+  const SceneEntry* entry = nullptr;
+  bool digits = !o.scene.empty() && std::all_of(o.scene.begin(), o.scene.end(), [](char c) { return c >= '0' && c <= '9'; });
+  if (digits && o.scene.size() < 9) entry = scenes.build_list()->by_index(std::stoi(o.scene));
+  if (!entry) entry = scenes.build_list()->by_name(o.scene);
+  if (!entry) {
+    std::string known;
+    for (const auto& e : scenes.build_list()->scenes()) known += fmt::format("{}{} \"{}\"", known.empty() ? "" : ", ", e.index, e.name);
+    error = fmt::format("no scene \"{}\" in the build list (known: {})", o.scene, known);
+    return false;
+  }
+  if (!scenes.load_now(entry->index)) {
+    error = scenes.last_error();
+    return false;
+  }
+  s.scene_index = entry->index;
+  s.scene_name = entry->name;
+
+  std::vector<double> ms;
+  ms.reserve(static_cast<size_t>(std::max<int64_t>(o.frames, 0)));
+  for (int64_t i = 0; i < o.frames && !world.quit_requested(); ++i) {
+    auto t0 = std::chrono::steady_clock::now();
+    world.step();
+    ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+  }
+  s.frames = static_cast<int64_t>(ms.size());
+  s.quit_early = s.frames < o.frames;
+  s.game_time = world.time();
+  s.objects = world.object_count();
+  s.components = world.component_count();
+  s.hook_errors = world.hook_errors();
+  s.errors_logged = static_cast<size_t>(std::count_if(world.log().lines().begin(), world.log().lines().end(),
+                                                      [](const LogLine& l) { return l.level == LogLevel::error; }));
+  if (!ms.empty()) {
+    double sum = 0;
+    for (double v : ms) sum += v;
+    s.frame_ms_mean = sum / static_cast<double>(ms.size());
+    std::sort(ms.begin(), ms.end());
+    s.frame_ms_median = ms[ms.size() / 2];
+    s.frame_ms_p95 = ms[std::min(ms.size() - 1, ms.size() * 95 / 100)];
+    s.frame_ms_max = ms.back();
+  }
+  return true;
+}
+
+std::string format_summary(const RunSummary& s) {
+  return fmt::format(
+      "scene {} \"{}\": {} frames, {:.2f} s of game time{}\n"
+      "objects {}, components {}, hook errors {}, error lines {}\n"
+      "frame time ms: mean {:.3f}, median {:.3f}, p95 {:.3f}, max {:.3f}\n",
+      s.scene_index, s.scene_name, s.frames, s.game_time, s.quit_early ? " (quit early)" : "", s.objects,
+      s.components, s.hook_errors, s.errors_logged, s.frame_ms_mean, s.frame_ms_median, s.frame_ms_p95,
+      s.frame_ms_max);
+}
+
+}  // namespace wy::app

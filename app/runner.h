@@ -1,0 +1,44 @@
+#pragma once
+// The headless runner: one world, the build list, N frames at a fixed frame time.
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+namespace wy::app {
+
+struct RunOptions {
+  std::string scene;                // a name, or an index in digits
+  int64_t frames = 600;
+  uint64_t seed = 1;
+  double dt = 1.0 / 60.0;
+  std::filesystem::path project;    // holds scenes/ and resources/; empty: found_project()
+  std::filesystem::path data_dir;   // preferences and save file; empty: the user's data directory
+};
+
+struct RunSummary {
+  int scene_index = -1;
+  std::string scene_name;
+  int64_t frames = 0;
+  double game_time = 0;
+  size_t objects = 0;
+  size_t components = 0;
+  uint64_t hook_errors = 0;
+  size_t errors_logged = 0;
+  bool quit_early = false;
+  // Measured time per frame, in milliseconds.
+  double frame_ms_mean = 0, frame_ms_median = 0, frame_ms_p95 = 0, frame_ms_max = 0;
+};
+
+// Every component type the runner can meet in scene data.
+void register_all_types();
+
+// The folder with scenes/build-list.json: the working directory when it has one, else the
+// source tree the program was built from.
+std::filesystem::path found_project();
+
+// False, with `error`, when the project cannot be opened or the scene cannot be loaded.
+bool run_headless(const RunOptions& options, RunSummary& summary, std::string& error);
+
+std::string format_summary(const RunSummary& s);
+
+}  // namespace wy::app
