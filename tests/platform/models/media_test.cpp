@@ -1,0 +1,71 @@
+#include <gtest/gtest.h>
+
+#include "platform/core/world.h"
+#include "platform/models/audio.h"
+#include "platform/models/rendering.h"
+
+using namespace wy;
+
+TEST(Audio, IsPlayingEndsWithTheClipAndEverythingIsRecorded) {
+  World w(WorldSettings{.name = "audio", .seed = 1, .clock = {.frame_time = 0.1}});
+  w.get<AudioClips>().add("din", 0.5f);
+  SceneObject& o = w.create_object("MenuLoader");
+  SoundSource& s = o.add_component<SoundSource>();
+  s.clip = "din";
+  s.set_pitch(2);  // plays twice as fast: 0.25 s
+  s.play();
+  w.run_frames(2);
+  EXPECT_TRUE(s.is_playing());
+  w.run_frames(1);
+  EXPECT_FALSE(s.is_playing());
+
+  s.play_once("din", 0.5f);
+  EXPECT_TRUE(s.is_playing());
+  s.stop();
+  EXPECT_FALSE(s.is_playing());
+  s.set_volume(3);
+  EXPECT_EQ(s.volume(), 1.0f);
+  play_clip_at_point(w, "boom", {1, 2, 3});
+
+  const auto& rec = w.get<AudioRecord>().entries();
+  ASSERT_EQ(rec.size(), 4u);
+  EXPECT_EQ(rec[1].kind, AudioRecordEntry::Kind::one_shot);
+  EXPECT_FLOAT_EQ(rec[1].volume, 0.5f);
+  EXPECT_EQ(rec[3].kind, AudioRecordEntry::Kind::at_point);
+  EXPECT_EQ(rec[3].position, (Vec3{1, 2, 3}));
+  EXPECT_EQ(w.get<AudioRecord>().count("din"), 2);
+}
+
+TEST(Rendering, RendererMaterialsArePerObjectInstancesUnlessShared) {
+  World w;
+  w.get<Materials>().get("CarPaint")->set_color({1, 0, 0, 1});
+  Renderer& r1 = w.create_object("body").add_component<Renderer>();
+  Renderer& r2 = w.create_object("door").add_component<Renderer>();
+  r1.materialNames = {"CarPaint", "Glass"};
+  r2.materialNames = {"CarPaint"};
+  ASSERT_EQ(r1.materials().size(), 2u);
+  EXPECT_EQ(r1.materials()[0]->name(), "CarPaint (Instance)");
+  EXPECT_EQ(r1.materials()[0]->color(), (Color{1, 0, 0, 1}));  // starts as its source
+  r1.materials()[0]->set_color({0, 0, 1, 1});
+  EXPECT_EQ(r2.material()->color(), (Color{1, 0, 0, 1}));  // other objects keep theirs
+  EXPECT_EQ(r1.materials()[0]->color(), (Color{0, 0, 1, 1}));  // the instance persists
+
+  r2.useSharedMaterials = true;
+  EXPECT_EQ(r2.material()->name(), "CarPaint");
+  r2.material()->set_emission({0.5f, 0.5f, 0.5f, 1});
+  EXPECT_EQ(w.get<Materials>().find("CarPaint")->emission(), (Color{0.5f, 0.5f, 0.5f, 1}));
+}
+
+TEST(Rendering, QualityLevelCurrentIsANoOpAndUnknownIsRefused) {
+  World w;
+  QualitySettings& q = w.get<QualitySettings>();
+  q.set_level(2);
+  EXPECT_EQ(q.level_changes(), 0);
+  q.set_level(0);
+  q.set_level(0);
+  EXPECT_EQ(q.level(), 0);
+  EXPECT_EQ(q.level_changes(), 1);
+  q.set_level(3);
+  EXPECT_EQ(q.level(), 0);
+  EXPECT_TRUE(w.log().contains("quality level 3"));
+}
