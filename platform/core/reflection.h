@@ -186,6 +186,25 @@ class TypeBuilder {
     return FieldOptions(info_.fields_.back());
   }
 
+  // A field reached through an accessor rather than a member pointer, for families of fields
+  // kept in arrays and declared from a table: `access(T&)` returns the member by reference.
+  template <class M, class Access>
+  FieldOptions field_at(std::string name, Access access) {
+    FieldInfo f;
+    f.name = std::move(name);
+    f.kind = detail::FieldTraits<M>::kind;
+    static_assert(!detail::is_vector<M>::value && !detail::is_ref<M>::value,
+                  "accessor fields hold plain values");
+    f.get = [access](const Component& c) {
+      return detail::to_value(access(const_cast<T&>(static_cast<const T&>(c))));
+    };
+    f.set = [access](Component& c, const Value& v) {
+      return detail::from_value(v, access(static_cast<T&>(c)));
+    };
+    info_.fields_.push_back(std::move(f));
+    return FieldOptions(info_.fields_.back());
+  }
+
   // A method callable by name: delayed calls and button bindings.
   template <class F> void method(std::string name, F fn) { add(std::move(name), fn, false); }
   // A method that remote calls may also reach.

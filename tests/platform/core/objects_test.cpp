@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "recorder.h"
 
 using namespace wy;
@@ -167,4 +169,29 @@ TEST(Objects, DelayedDestroyAndComponentDestroy) {
   EXPECT_TRUE(h);
   w.run_frames(20);
   EXPECT_FALSE(h);
+}
+
+namespace {
+class Flags : public Component {
+  WY_COMPONENT(Flags)
+ public:
+  std::array<bool, 3> on{};
+  static void describe(TypeBuilder<Flags>& t) {
+    for (int i = 0; i < 3; ++i)
+      t.field_at<bool>("flag" + std::to_string(i), [i](Flags& f) -> bool& { return f.on[i]; });
+  }
+};
+}  // namespace
+
+TEST(Reflection, AccessorFieldsReadWriteTheirElement) {
+  World w;
+  auto& f = w.create_object("o").add_component<Flags>();
+  const FieldInfo* fi = f.type().field("flag1");
+  ASSERT_NE(fi, nullptr);
+  EXPECT_TRUE(fi->set(f, Value(true)));
+  EXPECT_FALSE(fi->set(f, Value(3)));  // wrong shape: unchanged
+  EXPECT_EQ(f.on, (std::array<bool, 3>{false, true, false}));
+  EXPECT_EQ(std::get<bool>(f.type().field("flag1")->get(f)), true);
+  auto& copy = w.clone(f.object());
+  EXPECT_TRUE(copy.get_component<Flags>()->on[1]);
 }
