@@ -62,6 +62,8 @@ void RoomHarness::on_wire(net::ConnId c, InProcessRelay::Direction d, const net:
 
 void RoomHarness::step(int frames) {
   for (int f = 0; f < frames; ++f) {
+    // What a test sent between frames goes out first, so it too arrives at the next frame.
+    relay_.pump();
     ++frame_;
     for (auto& c : clients_) c.world->step();
     relay_.set_time(static_cast<double>(frame_) * settings_.frame_time);

@@ -38,6 +38,8 @@ class Probe : public Component {
     object().get_component<NetworkView>()->rpc("HitInt", RpcTarget::all, 7);
   }
   void NotRemote() { note("NotRemote"); }
+  bool created = false;
+  void on_create() override { created = true; }
   void on_destroy() override {
     // The hierarchy is still whole while destroy hooks run.
     note("destroy children=" + std::to_string(object().children().size()));

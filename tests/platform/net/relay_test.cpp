@@ -1,0 +1,123 @@
+// The relay's rules, driven by raw links that can send anything a broken or hostile client
+// might.
+#include <gtest/gtest.h>
+
+#include "platform/net/inproc_relay.h"
+#include "platform/net/messages.h"
+
+namespace wy::test {
+namespace {
+
+using namespace wy::net;
+
+struct RawClient {
+  std::unique_ptr<InProcessRelay::Link> link;
+  void send(const Message& m) { link->send(encode(m)); }
+  std::vector<Message> take() {
+    std::vector<Bytes> in;
+    link->receive(in);
+    std::vector<Message> out;
+    for (auto& b : in) out.push_back(*decode(b).message);
+    return out;
+  }
+};
+
+struct RelayRules : ::testing::Test {
+  InProcessRelay hub;
+  RawClient a{hub.open()}, b{hub.open()}, outsider{hub.open()};
+  void SetUp() override {
+    a.send(Hello{"1", "eu", "A"});
+    a.send(CreateRoom{"r", 4, true, true});
+    hub.pump();
+    b.send(Hello{"1", "eu", "B"});
+    b.send(JoinRoom{"r"});
+    outsider.send(Hello{"1", "eu", "C"});
+    hub.pump();
+    a.send(Instantiate{0, -1, "T", {}, {}, {{kViewsPerActor + 1, 0}}});
+    hub.pump();
+    a.take();
+    b.take();
+  }
+};
+
+TEST_F(RelayRules, ForgedOrForbiddenMessagesGoNowhere) {
+  struct Case { const char* what; Message m; } cases[] = {
+      {"call on another's instantiated view", Rpc{0, -1, kViewsPerActor + 1, "Hit", {}, false}},
+      {"stream on another's instantiated view", Stream{0, -1, kViewsPerActor + 1, {{1, 2}}}},
+      {"stream on a scene view the master owns", Stream{0, -1, 5, {{1, 2}}}},
+      {"instantiate with another's view ids", Instantiate{0, -1, "T", {}, {}, {{kViewsPerActor + 7, 0}}}},
+      {"instantiate with a scene view id", Instantiate{0, -1, "T", {}, {}, {{5, 0}}}},
+      {"set master from a non-master", SetMaster{2}},
+      {"level record from a non-master", SetLevel{0, 2}},
+      {"take a fixed instantiated view", OwnershipChange{0, kViewsPerActor + 1, 2}},
+      {"destroy another's object", Destroy{0, kViewsPerActor + 1}},
+      {"a relay-only message", JoinedRoom{}},
+      {"a second hello", Hello{"1", "eu", "again"}},
+  };
+  for (auto& c : cases) {
+    const auto rejected = hub.relay().stats().rejected;
+    b.send(c.m);
+    hub.pump();
+    EXPECT_TRUE(a.take().empty()) << c.what;
+    EXPECT_EQ(hub.relay().stats().rejected, rejected + 1) << c.what;
+  }
+  // A client outside the room reaches nobody in it.
+  outsider.send(Rpc{0, -1, 5, "Hit", {}, false});
+  hub.pump();
+  EXPECT_TRUE(a.take().empty());
+  EXPECT_TRUE(b.take().empty());
+  // Nothing before hello.
+  RawClient fresh{hub.open()};
+  fresh.send(JoinRoom{"r"});
+  hub.pump();
+  EXPECT_TRUE(fresh.take().empty());
+}
+
+TEST_F(RelayRules, TheTrueSenderIsStampedAndScenesViewsTakeAnyMember) {
+  b.send(Rpc{1, -1, 5, "Hit", 3, false});  // claims to be actor 1
+  b.send(OwnershipChange{0, 5, 2});        // a scene view: any member may take it
+  b.send(Stream{0, -1, 5, {{1}}});         // now b's to stream
+  hub.pump();
+  auto got = a.take();
+  ASSERT_EQ(got.size(), 3u);
+  EXPECT_EQ(std::get<Rpc>(got[0]).sender, 2);
+  EXPECT_EQ(std::get<int>(std::get<Rpc>(got[0]).arg), 3);
+  EXPECT_EQ(std::get<OwnershipChange>(got[1]).owner, 2);
+  EXPECT_EQ(std::get<Stream>(got[2]).sender, 2);
+}
+
+TEST_F(RelayRules, RoomsCapPlayersAndClientsOverTheRateAreDropped) {
+  InProcessRelay capped(RelaySettings{.max_players = 2, .max_messages_per_second = 5});
+  RawClient x{capped.open()}, y{capped.open()}, z{capped.open()};
+  x.send(Hello{"1", "eu", "x"});
+  x.send(CreateRoom{"r", 10, true, true});  // asks for more than the cap
+  capped.pump();
+  auto joined = x.take();
+  ASSERT_EQ(joined.size(), 2u);
+  EXPECT_EQ(std::get<JoinedRoom>(joined[1]).room.max_players, 2);
+  y.send(Hello{"1", "eu", "y"});
+  y.send(JoinRoom{"r"});
+  z.send(Hello{"1", "eu", "z"});
+  z.send(JoinRoom{"r"});
+  capped.pump();
+  auto zs = z.take();
+  ASSERT_EQ(zs.size(), 2u);
+  EXPECT_EQ(std::get<OpFailed>(zs[1]).message, "Room is full");
+
+  for (int i = 0; i < 6; ++i) y.send(Rpc{0, -1, 5, "Hit", {}, false});
+  capped.pump();
+  std::vector<Bytes> in;
+  EXPECT_FALSE(y.link->receive(in));  // dropped
+  EXPECT_TRUE(capped.relay().log().contains("disconnected"));
+  auto xs = x.take();
+  ASSERT_FALSE(xs.empty());
+  EXPECT_TRUE(std::holds_alternative<PlayerLeft>(xs.back()));
+  // A new second starts a new count.
+  capped.set_time(1.5);
+  for (int i = 0; i < 5; ++i) x.send(Rpc{0, -1, 5, "Hit", {}, false});
+  capped.pump();
+  EXPECT_TRUE(x.link->receive(in));
+}
+
+}  // namespace
+}  // namespace wy::test
