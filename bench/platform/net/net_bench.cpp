@@ -1,0 +1,88 @@
+// Networking costs: one remote call end to end in process, and the relay's fan-out under a
+// full load of rooms.
+#include <benchmark/benchmark.h>
+
+#include "platform/net/messages.h"
+#include "platform/net/relay.h"
+#include "platform/net/testing/room_harness.h"
+
+namespace {
+
+class Counter : public wy::Component {
+  WY_COMPONENT(Counter)
+ public:
+  static void describe(wy::TypeBuilder<Counter>& t) { t.receiver("Add", &Counter::Add); }
+  int total = 0;
+  void Add(int v) { total += v; }
+};
+
+wy::NetworkView& add_view(wy::World& w) {
+  w.begin_batch();
+  auto& o = w.create_object("Car");
+  auto& v = o.add_component<wy::NetworkView>();
+  v.view_id = 5;
+  o.add_component<Counter>();
+  w.end_batch();
+  return v;
+}
+
+// Send (inline run, encode), relay (decode, stamp, encode, fan out), receive (decode,
+// dispatch by declared receiver).
+void BM_RemoteCallEndToEnd(benchmark::State& state) {
+  wy::RoomHarness h(2);
+  for (int i = 0; i < 2; ++i) h.log(i).set_console(false);
+  h.relay().relay().log().set_console(false);
+  wy::NetworkView& a = add_view(h.world(0));
+  add_view(h.world(1));
+  if (!h.start_room("bench")) state.SkipWithError("no room");
+  auto& net_b = h.net(1);
+  auto* counter = h.world(1).find("Car")->get_component<Counter>();
+  for (auto _ : state) {
+    a.rpc("Add", wy::RpcTarget::all, 1);
+    h.relay().pump();
+    net_b.stage(wy::Stage::network_receive);
+  }
+  if (counter->total != static_cast<int>(state.iterations())) state.SkipWithError("calls lost");
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_RemoteCallEndToEnd)->Unit(benchmark::kMicrosecond);
+
+struct NullOutput : wy::net::RelayOutput {
+  uint64_t delivered = 0;
+  void deliver(wy::net::ConnId, const wy::net::Packet&) override { ++delivered; }
+  void drop(wy::net::ConnId) override {}
+};
+
+// 100 rooms of 4 clients, each client sending 60 calls a second: one iteration is one
+// second of that load (24,000 calls in, 72,000 forwarded).
+void BM_RelayFanOut100Rooms(benchmark::State& state) {
+  using namespace wy::net;
+  NullOutput out;
+  Relay relay(out);
+  relay.log().set_console(false);
+  constexpr int kRooms = 100, kPerRoom = 4, kRate = 60;
+  std::vector<ConnId> conns;
+  for (int r = 0; r < kRooms; ++r)
+    for (int c = 0; c < kPerRoom; ++c) {
+      ConnId id = static_cast<ConnId>(conns.size() + 1);
+      conns.push_back(id);
+      relay.connected(id);
+      auto hello = encode(Hello{"1", "eu", "p"});
+      relay.received(id, hello);
+      auto join = c == 0 ? encode(CreateRoom{"room" + std::to_string(r), 4, true, true})
+                         : encode(JoinRoom{"room" + std::to_string(r)});
+      relay.received(id, join);
+    }
+  const Bytes call = encode(Rpc{0, 2, 5, "BenzActive", {}, false});
+  const uint64_t before = out.delivered;
+  for (auto _ : state)
+    for (int tick = 0; tick < kRate; ++tick)
+      for (ConnId id : conns) relay.received(id, call);
+  const double seconds = static_cast<double>(state.iterations());
+  state.counters["calls_in_per_s"] = benchmark::Counter(seconds * kRooms * kPerRoom * kRate, benchmark::Counter::kIsRate);
+  state.counters["forwards_per_load_s"] = static_cast<double>(out.delivered - before) / seconds;
+  state.SetItemsProcessed(state.iterations() * kRooms * kPerRoom * kRate);
+}
+BENCHMARK(BM_RelayFanOut100Rooms)->Unit(benchmark::kMillisecond);
+
+}  // namespace
