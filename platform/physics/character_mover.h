@@ -28,9 +28,9 @@ class CharacterMover : public Collider {
   Vec3 vertical_velocity() const { return {0, fall_speed_, 0}; }
 
   float radius() const { return radius_; }
-  void set_radius(float r) { radius_ = r; }
+  void set_radius(float r) { radius_ = r; touch(); }
   float height() const { return height_; }
-  void set_height(float h) { height_ = h; }
+  void set_height(float h) { height_ = h; touch(); }
   float slope_limit() const { return slope_limit_; }
   void set_slope_limit(float degrees) { slope_limit_ = degrees; }
   ColliderShape shape() const override;

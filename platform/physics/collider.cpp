@@ -18,6 +18,10 @@ constexpr float kMinExtent = 0.0005f;
 
 Collider::~Collider() = default;
 
+void Collider::touch() {
+  if (proxy_) world().get<PhysicsWorld>().mark_dirty();
+}
+
 void Collider::on_enable() { world().get<PhysicsWorld>().add_collider(*this); }
 
 void Collider::on_disable() {

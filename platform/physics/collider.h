@@ -34,9 +34,9 @@ class Collider : public Component {
   ~Collider() override;
 
   bool is_trigger() const { return is_trigger_; }
-  void set_trigger(bool on) { is_trigger_ = on; }
+  void set_trigger(bool on) { is_trigger_ = on; touch(); }
   Vec3 center() const { return center_; }
-  void set_center(Vec3 c) { center_ = c; }
+  void set_center(Vec3 c) { center_ = c; touch(); }
   float friction() const { return friction_; }
   void set_friction(float f) { friction_ = f; }
   float restitution() const { return restitution_; }
@@ -65,6 +65,8 @@ class Collider : public Component {
   // One warning per distinct problem text, so a bad value does not flood the log each step.
   void warn_once(const std::string& text) const;
   detail::ColliderProxy* proxy() const { return proxy_; }
+  // Queries made later in this frame see a change made through a setter.
+  void touch();
 
   bool is_trigger_ = false;
   Vec3 center_{};
@@ -86,7 +88,7 @@ class BoxCollider : public Collider {
     t.field("size", &BoxCollider::size_);
   }
   Vec3 size() const { return size_; }
-  void set_size(Vec3 s) { size_ = s; }
+  void set_size(Vec3 s) { size_ = s; touch(); }
   ColliderShape shape() const override;
 
  private:
@@ -101,7 +103,7 @@ class SphereCollider : public Collider {
     t.field("radius", &SphereCollider::radius_);
   }
   float radius() const { return radius_; }
-  void set_radius(float r) { radius_ = r; }
+  void set_radius(float r) { radius_ = r; touch(); }
   ColliderShape shape() const override;
 
  private:
@@ -118,11 +120,11 @@ class CapsuleCollider : public Collider {
     t.field("direction", &CapsuleCollider::direction_);
   }
   float radius() const { return radius_; }
-  void set_radius(float r) { radius_ = r; }
+  void set_radius(float r) { radius_ = r; touch(); }
   float height() const { return height_; }
-  void set_height(float h) { height_ = h; }
+  void set_height(float h) { height_ = h; touch(); }
   int direction() const { return direction_; }
-  void set_direction(int axis) { direction_ = axis; }
+  void set_direction(int axis) { direction_ = axis; touch(); }
   ColliderShape shape() const override;
 
  private:
@@ -142,7 +144,7 @@ class MeshCollider : public Collider {
     t.field("convex", &MeshCollider::convex_);
   }
   const std::vector<Vec3>& vertices() const { return vertices_; }
-  void set_vertices(std::vector<Vec3> v) { vertices_ = std::move(v); }
+  void set_vertices(std::vector<Vec3> v) { vertices_ = std::move(v); touch(); }
   bool convex() const { return convex_; }
   void set_convex(bool on) { convex_ = on; }
   ColliderShape shape() const override;

@@ -967,6 +967,7 @@ void PhysicsWorld::set_gravity(Vec3 g) {
 bool PhysicsWorld::queries_hit_triggers() const { return impl_->hit_triggers; }
 
 void PhysicsWorld::sync_transforms() { impl_->sync(); }
+void PhysicsWorld::mark_dirty() { impl_->structure_dirty = true; }
 
 size_t PhysicsWorld::collider_count() const { return impl_->colliders.size(); }
 size_t PhysicsWorld::body_count() const { return impl_->bodies.size(); }

@@ -85,6 +85,8 @@ class PhysicsWorld : public Service {
   // Brings the simulation up to date with transforms and colliders changed since the last
   // step. Queries do this on their own; callers rarely need it.
   void sync_transforms();
+  // Something changed that the next query must see (collider setters call this).
+  void mark_dirty();
 
   size_t collider_count() const;
   size_t body_count() const;
