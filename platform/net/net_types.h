@@ -10,7 +10,8 @@ struct ConnectSettings {
 };
 
 struct NetSettings {
-  float stream_rate = 10;  // state-stream updates per second
+  float stream_rate = 10;           // state-stream updates per second
+  bool automatically_sync_scene = false;  // follow the master client's networked loads
 };
 
 struct RoomOptions {

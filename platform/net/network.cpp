@@ -5,6 +5,7 @@
 
 #include "platform/core/resources.h"
 #include "platform/net/relay.h"
+#include "platform/scene/scene_manager.h"
 
 namespace wy {
 
@@ -151,7 +152,7 @@ bool Network::create_room(const std::string& name, const RoomOptions& options) {
     phase_ = Phase::in_room;
     local_actor_ = 1;
     master_ = 1;
-    level_ = -1;
+    room_level_ = -1;
     players_ = {{1, nickname_}};
     room_ = RoomInfo{name, false, 1, options.max_players, options.open, options.visible};
     queue([](NetworkListener& l) { l.on_joined_room(); });
@@ -219,7 +220,8 @@ void Network::leave_room_state() {
   players_.clear();
   local_actor_ = 0;
   master_ = 0;
-  level_ = -1;
+  room_level_ = -1;
+  held_.clear();
   room_ = {};
   phase_ = offline_ ? Phase::connected : (link_ ? Phase::connected : Phase::disconnected);
 }
@@ -416,7 +418,7 @@ bool Network::rpc(NetworkView& view, std::string_view method, RpcTarget target, 
   if (!check_receiver(view.object(), method, arg)) return false;
   // Sent before it runs here, so calls that its receivers send follow it on the wire too.
   if (online_room())
-    send(net::Rpc{0, level_, view.id_, std::string(method), arg, target == RpcTarget::all_buffered});
+    send(net::Rpc{0, current_level(), view.id_, std::string(method), arg, target == RpcTarget::all_buffered});
   else if (!offline_)
     world_.log().info("network: call \"{}\" outside a room runs here only", method);
   run_receivers(view, method, arg, offline_ || in_room() ? local_actor_ : 0);
@@ -448,7 +450,7 @@ SceneObject* Network::instantiate(std::string_view resource, Vec3 position, Quat
   p.owner = local_actor_;
   SceneObject* obj = spawn(resource, position, rotation, p);
   if (obj && online_room())
-    send(net::Instantiate{0, level_, std::string(resource), position, rotation, p.assigned});
+    send(net::Instantiate{0, current_level(), std::string(resource), position, rotation, p.assigned});
   return obj;
 }
 
@@ -477,7 +479,7 @@ void Network::write_streams() {
     if (v->observed.empty() || !is_mine(*v) || !v->object().active_in_hierarchy()) continue;
     net::Stream s;
     s.view = id;
-    s.level = level_;
+    s.level = current_level();
     bool any = false;
     for (auto& ref : v->observed) {
       NetStream w = NetStream::writer();
@@ -506,6 +508,7 @@ void Network::stage(Stage s) {
 }
 
 void Network::receive() {
+  drain_held();
   if (!link_) return;
   std::vector<net::Bytes> in;
   const bool open = link_->receive(in);
@@ -518,7 +521,9 @@ void Network::receive() {
       world_.log().warn("network: bad message from the relay: {}", d.error);
       continue;
     }
-    handle(*d.message);
+    // Once one message waits, everything after it waits too: order is kept.
+    if (online_room() && (!held_.empty() || should_hold(*d.message))) held_.push_back(std::move(*d.message));
+    else handle(*d.message);
   }
   if (!open && link_) lost_link();
 }
@@ -570,12 +575,14 @@ void Network::handle_msg(net::JoinedRoom& m) {
   room_ = to_info(m.room);
   local_actor_ = m.actor;
   master_ = m.master;
-  level_ = m.level;
+  room_level_ = m.level;
   players_.clear();
   for (auto& p : m.players) players_[p.actor] = p.nickname;
   room_.player_count = static_cast<int>(players_.size());
   next_stream_time_ = world_.time();
   notify([](NetworkListener& l) { l.on_joined_room(); });
+  // The room's level loads before any of the room's events are let through.
+  if (room_level_ >= 0 && settings_.automatically_sync_scene && online_room()) follow_level(room_level_);
 }
 
 void Network::handle_msg(net::OpFailed& m) {
@@ -731,6 +738,64 @@ void Network::handle_msg(net::Destroy& m) {
   }
 }
 
-void Network::handle_msg(net::SetLevel&) {}
+// ---------------------------------------------------------------- scene sync
+
+int Network::current_level() const {
+  const SceneManager* sm = world_.find<SceneManager>();
+  return sm ? sm->active_index() : -1;
+}
+
+std::shared_ptr<SceneLoad> Network::load_level(int index) {
+  // A load of a level already on its way hands back that load.
+  std::shared_ptr<SceneLoad> op = world_.get<SceneManager>().load_async(index);
+  if (!op) return nullptr;
+  level_load_ = op;
+  if (settings_.automatically_sync_scene && online_room() && is_master_client()) {
+    room_level_ = index;
+    send(net::SetLevel{0, index});
+  }
+  return op;
+}
+
+float Network::level_load_progress() const { return level_load_ ? level_load_->progress() : 0.0f; }
+
+void Network::follow_level(int index) {
+  SceneManager& sm = world_.get<SceneManager>();
+  if (!sm.build_list() || !sm.build_list()->by_index(index)) {
+    world_.log().warn("network: the room's level {} is not in the build list; not loaded", index);
+    return;
+  }
+  if (sm.is_loading(index) || sm.active_index() == index) return;  // already on its way or shown
+  if (auto op = sm.load_async(index)) level_load_ = op;
+}
+
+void Network::handle_msg(net::SetLevel& m) {
+  if (!online_room() || m.sender != master_) return;
+  room_level_ = m.level;
+  if (settings_.automatically_sync_scene) follow_level(m.level);
+}
+
+bool Network::should_hold(const net::Message& m) const {
+  int level = -1;
+  if (auto* r = std::get_if<net::Rpc>(&m)) level = r->level;
+  else if (auto* i = std::get_if<net::Instantiate>(&m)) level = i->level;
+  else if (auto* s = std::get_if<net::Stream>(&m)) level = s->level;
+  if (level < 0) return false;
+  const SceneManager* sm = world_.find<SceneManager>();
+  if (!sm) return false;
+  if (sm->is_loading(level)) return true;
+  if (sm->active_index() == level) return false;
+  // Not started yet, but the room's level: this client is about to load it.
+  return settings_.automatically_sync_scene && room_level_ == level;
+}
+
+void Network::drain_held() {
+  // In order, up to the first message that still waits for its level.
+  while (!held_.empty() && online_room() && !should_hold(held_.front())) {
+    net::Message m = std::move(held_.front());
+    held_.pop_front();
+    handle(m);
+  }
+}
 
 }  // namespace wy

@@ -3,6 +3,7 @@
 // client, remote calls, state streams and network instantiate, with an offline mode that
 // runs one local room. Reached as world.get<wy::Network>().
 #include <functional>
+#include <deque>
 #include <map>
 #include <memory>
 #include <optional>
@@ -19,6 +20,8 @@
 #include "platform/net/transport.h"
 
 namespace wy {
+
+class SceneLoad;
 
 class Network : public Service {
  public:
@@ -69,6 +72,15 @@ class Network : public Service {
   bool set_master_client(int actor);
   void set_nickname(std::string nickname);
   const std::string& nickname() const { return nickname_; }
+
+  // ---- scene sync
+  // Loads the scene locally (in the background); on the master with scene sync on, the room
+  // records it and every other client that syncs scenes loads it too, as does every client
+  // that joins later. A level already loading or showing is not loaded again.
+  std::shared_ptr<SceneLoad> load_level(int index);
+  // Of the latest networked load: in [0, 1], 1 only once it is done; 0 before any.
+  float level_load_progress() const;
+  int room_level() const { return room_level_; }  // the room's recorded level, -1 for none
 
   // ---- views, calls, instantiate
   NetworkView* find_view(int view_id) const;  // views on inactive objects included
@@ -141,6 +153,10 @@ class Network : public Service {
   void handle_msg(net::SetLevel&);
   template <class T> void handle_msg(T&);
   void lost_link();
+  void follow_level(int index);
+  int current_level() const;
+  bool should_hold(const net::Message& m) const;
+  void drain_held();
   void leave_room_state();
   void set_owner(NetworkView& v, int actor);
   int allocate_view_id();
@@ -166,7 +182,9 @@ class Network : public Service {
   std::map<int, std::string> players_;  // actor -> nickname
   int local_actor_ = 0;
   int master_ = 0;
-  int level_ = -1;
+  int room_level_ = -1;
+  std::shared_ptr<SceneLoad> level_load_;
+  std::deque<net::Message> held_;  // room messages waiting for a level to finish loading
   std::map<int, NetworkView*> views_;
   std::vector<Instantiated> instantiated_;
   Pending* pending_ = nullptr;
