@@ -1,0 +1,55 @@
+// Fuzzes the decoder, the re-encoding of whatever it accepts, and a sequence of messages from
+// three clients into one relay.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+#include "platform/net/messages.h"
+#include "platform/net/relay.h"
+
+namespace {
+
+struct Sink : wy::net::RelayOutput {
+  void deliver(wy::net::ConnId, const wy::net::Packet& p) override {
+    // Whatever the relay sends must itself decode.
+    if (!wy::net::decode(*p).message) std::abort();
+  }
+  void drop(wy::net::ConnId) override {}
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  using namespace wy::net;
+  std::span<const uint8_t> in(data, size);
+  if (Decoded d = decode(in); d.message) {
+    Decoded again = decode(encode(*d.message));
+    if (!again.message || !(*again.message == *d.message)) std::abort();
+  }
+
+  // A room of two and an outsider, then the input as framed messages: one byte for the
+  // sender, two for the length, then the bytes.
+  Sink sink;
+  RelaySettings settings;
+  settings.max_messages_per_second = 200;
+  Relay relay(sink, settings);
+  relay.log().set_console(false);
+  for (ConnId c = 1; c <= 3; ++c) {
+    relay.connected(c);
+    relay.received(c, encode(Hello{"1", "eu", "p"}));
+  }
+  relay.received(1, encode(CreateRoom{"r", 4, true, true}));
+  relay.received(2, encode(JoinRoom{"r"}));
+  size_t pos = 0;
+  double now = 0;
+  while (pos + 3 <= size) {
+    const ConnId from = 1 + data[pos] % 3;
+    const size_t len = std::min<size_t>(size - pos - 3, data[pos + 1] | (data[pos + 2] << 8));
+    pos += 3;
+    if (data[pos - 3] & 0x80) relay.disconnected(from), relay.connected(from);
+    relay.received(from, in.subspan(pos, len));
+    pos += len;
+    relay.set_time(now += 0.01);
+  }
+  return 0;
+}
