@@ -193,8 +193,8 @@ class TypeBuilder {
     FieldInfo f;
     f.name = std::move(name);
     f.kind = detail::FieldTraits<M>::kind;
-    static_assert(!detail::is_vector<M>::value && !detail::is_ref<M>::value,
-                  "accessor fields hold plain values");
+    static_assert(!detail::is_vector<M>::value && (!detail::is_ref<M>::value || std::is_same_v<M, ObjectRef>),
+                  "accessor fields hold plain values or object references");
     f.get = [access](const Component& c) {
       return detail::to_value(access(const_cast<T&>(static_cast<const T&>(c))));
     };
@@ -209,6 +209,10 @@ class TypeBuilder {
   template <class F> void method(std::string name, F fn) { add(std::move(name), fn, false); }
   // A method that remote calls may also reach.
   template <class F> void receiver(std::string name, F fn) { add(std::move(name), fn, true); }
+  // The same from a name and a callable `fn(T&)` or `fn(T&, int)`, for families of handlers
+  // declared from a table, where no member function exists per name.
+  template <class F> void method_call(std::string name, F fn) { add_call(std::move(name), std::move(fn), false); }
+  template <class F> void receiver_call(std::string name, F fn) { add_call(std::move(name), std::move(fn), true); }
 
  private:
   void add(std::string name, void (T::*fn)(), bool rpc) {
@@ -234,6 +238,17 @@ class TypeBuilder {
     info_.methods_.push_back({std::move(name), ArgKind::String, rpc, [fn](Component& c, const Arg& a) {
                                 (static_cast<T&>(c).*fn)(std::get<std::string>(a));
                               }});
+  }
+  template <class F> void add_call(std::string name, F fn, bool rpc) {
+    if constexpr (std::is_invocable_v<F&, T&>) {
+      info_.methods_.push_back({std::move(name), ArgKind::None, rpc,
+                                [fn](Component& c, const Arg&) { fn(static_cast<T&>(c)); }});
+    } else {
+      static_assert(std::is_invocable_v<F&, T&, int>, "a table-declared method takes (T&) or (T&, int)");
+      info_.methods_.push_back({std::move(name), ArgKind::Int, rpc, [fn](Component& c, const Arg& a) {
+                                  fn(static_cast<T&>(c), std::get<int>(a));
+                                }});
+    }
   }
   TypeInfo& info_;
 };

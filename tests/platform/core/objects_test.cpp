@@ -195,3 +195,36 @@ TEST(Reflection, AccessorFieldsReadWriteTheirElement) {
   auto& copy = w.clone(f.object());
   EXPECT_TRUE(copy.get_component<Flags>()->on[1]);
 }
+
+namespace {
+class Family : public Component {
+  WY_COMPONENT(Family)
+ public:
+  std::array<ObjectRef, 2> parts{};
+  std::vector<std::string> calls;
+  static void describe(TypeBuilder<Family>& t) {
+    for (int i = 0; i < 2; ++i) {
+      const std::string n = std::to_string(i);
+      t.field_at<ObjectRef>("part" + n, [i](Family& f) -> ObjectRef& { return f.parts[i]; });
+      t.method_call("Take" + n, [n](Family& f) { f.calls.push_back("Take" + n); });
+      t.receiver_call("Claim" + n, [n](Family& f, int id) { f.calls.push_back("Claim" + n + " " + std::to_string(id)); });
+    }
+  }
+};
+}  // namespace
+
+TEST(Reflection, TableDeclaredMethodsAndObjectReferenceAccessors) {
+  World w;
+  auto& f = w.create_object("o").add_component<Family>();
+  auto& target = w.create_object("t");
+  ASSERT_TRUE(f.type().field("part1")->set(f, Value(ObjectRef(&target))));
+  EXPECT_EQ(f.parts[1].get(), &target);
+  EXPECT_FALSE(f.type().field("part0")->set(f, Value(3)));
+  EXPECT_TRUE(f.call_method("Take1"));
+  EXPECT_TRUE(f.call_method("Claim0", 7));
+  EXPECT_FALSE(f.call_method("Claim0"));  // wrong shape
+  EXPECT_EQ(f.calls, (std::vector<std::string>{"Take1", "Claim0 7"}));
+  EXPECT_FALSE(f.type().method("Take0")->receiver);
+  EXPECT_TRUE(f.type().method("Claim1")->receiver);
+  EXPECT_EQ(f.type().method("Claim1")->arg, ArgKind::Int);
+}
