@@ -20,7 +20,7 @@ struct RelaySettings {
   size_t max_room_name = 64;       // bytes
   size_t max_nickname = 32;        // characters
   WireLimits limits{};             // decoding caps for every message from a client
-  int max_messages_per_second = 0; // per client; 0 for no cap. Over it: disconnected
+  int max_messages_per_second = 1000;  // per client; 0 for no cap. Over it: disconnected
 };
 
 class RelayOutput {

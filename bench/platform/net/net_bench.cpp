@@ -29,7 +29,10 @@ wy::NetworkView& add_view(wy::World& w) {
 // Send (inline run, encode), relay (decode, stamp, encode, fan out), receive (decode,
 // dispatch by declared receiver).
 void BM_RemoteCallEndToEnd(benchmark::State& state) {
-  wy::RoomHarness h(2);
+  // The loop sends far faster than any client may; the rate cap is off here.
+  wy::RoomHarnessSettings settings;
+  settings.relay.max_messages_per_second = 0;
+  wy::RoomHarness h(2, settings);
   for (int i = 0; i < 2; ++i) h.log(i).set_console(false);
   h.relay().relay().log().set_console(false);
   wy::NetworkView& a = add_view(h.world(0));
@@ -58,7 +61,9 @@ struct NullOutput : wy::net::RelayOutput {
 void BM_RelayFanOut100Rooms(benchmark::State& state) {
   using namespace wy::net;
   NullOutput out;
-  Relay relay(out);
+  RelaySettings settings;
+  settings.max_messages_per_second = 0;  // one "second" here is much shorter than a second
+  Relay relay(out, settings);
   relay.log().set_console(false);
   constexpr int kRooms = 100, kPerRoom = 4, kRate = 60;
   std::vector<ConnId> conns;
