@@ -12,17 +12,48 @@ namespace {
 using namespace wy::net;
 
 std::vector<Message> samples() {
-  return {Hello{"1.2", "asia", "Игрок"}, JoinLobby{}, CreateRoom{"12345", 4, false, true},
-          JoinRoom{"12345"}, JoinRandom{}, LeaveRoom{}, SetNickname{"n"}, SetMaster{3},
-          SetLevel{1, 2}, Rpc{2, 2, 100001, "ClaimObject", 42, true},
-          Rpc{2, -1, 5, "Say", std::string("привет"), false}, Rpc{1, 0, 5, "F", 1.5f, false},
-          Rpc{1, 0, 5, "Drop", {}, false},
-          Instantiate{1, 2, "NetTemplates/PlayerManager", {1, -2, 3}, {0, 0.7071f, 0, 0.7071f}, {{100001, 0}, {100002, 1}}},
-          Stream{3, 2, 7, {{1, 2, 3}, {}}}, OwnershipChange{1, 5, 2}, OwnershipRequest{2, 5},
-          Destroy{1, 100001}, Welcome{}, LobbyJoined{}, RoomList{{{"a", false, 2, 4, true, true}, {"b", true, 0, 0, false, false}}},
-          JoinedRoom{{"a", false, 2, 4, true, true}, 2, 1, 3, {{1, "x"}, {2, "y"}}},
-          OpFailed{Op::join_random, 5, "No open room found"}, LeftRoom{}, PlayerEntered{{2, "y"}},
-          PlayerLeft{2}, MasterSwitched{1}, NicknameChanged{{1, "z"}}, OwnershipTable{{{5, 2}}}};
+  // One at a time: a single braced list of these trips a false uninitialised warning in g++ 12.
+  std::vector<Message> m;
+  m.push_back(Hello{"1.2", "asia", "Игрок"});
+  m.push_back(JoinLobby{});
+  m.push_back(CreateRoom{"12345", 4, false, true});
+  m.push_back(JoinRoom{"12345"});
+  m.push_back(JoinRandom{});
+  m.push_back(LeaveRoom{});
+  m.push_back(SetNickname{"n"});
+  m.push_back(SetMaster{3});
+  m.push_back(SetLevel{1, 2});
+  m.push_back(Rpc{2, 2, 100001, "ClaimObject", 42, true});
+  m.push_back(Rpc{2, -1, 5, "Say", std::string("привет"), false});
+  m.push_back(Rpc{1, 0, 5, "F", 1.5f, false});
+  m.push_back(Rpc{1, 0, 5, "Drop", {}, false});
+  m.push_back(Instantiate{1, 2, "NetTemplates/PlayerManager", {1, -2, 3}, {0, 0.7071f, 0, 0.7071f},
+                          {{100001, 0}, {100002, 1}}});
+  m.push_back(Stream{3, 2, 7, {{1, 2, 3}, {}}});
+  m.push_back(OwnershipChange{1, 5, 2});
+  m.push_back(OwnershipRequest{2, 5});
+  m.push_back(Destroy{1, 100001});
+  m.push_back(Welcome{});
+  m.push_back(LobbyJoined{});
+  RoomList list;
+  list.rooms.push_back({"a", false, 2, 4, true, true});
+  list.rooms.push_back({"b", true, 0, 0, false, false});
+  m.push_back(list);
+  JoinedRoom joined;
+  joined.room = {"a", false, 2, 4, true, true};
+  joined.actor = 2;
+  joined.master = 1;
+  joined.level = 3;
+  joined.players = {{1, "x"}, {2, "y"}};
+  m.push_back(joined);
+  m.push_back(OpFailed{Op::join_random, 5, "No open room found"});
+  m.push_back(LeftRoom{});
+  m.push_back(PlayerEntered{{2, "y"}});
+  m.push_back(PlayerLeft{2});
+  m.push_back(MasterSwitched{1});
+  m.push_back(NicknameChanged{{1, "z"}});
+  m.push_back(OwnershipTable{{{5, 2}}});
+  return m;
 }
 
 TEST(NetWire, EveryMessageSurvivesARoundTrip) {
@@ -108,9 +139,10 @@ TEST(NetWire, MalformedInputIsRejectedWithAReasonAndChangesNothing) {
   }
   // Garbage: seeded random bytes, and random flips of valid messages, never crash.
   Random rng(7);
+  const auto all = samples();
   int accepted = 0;
   for (int i = 0; i < 2000; ++i) {
-    Bytes g = i % 2 ? encode(samples()[rng.range(0, 29)]) : Bytes(rng.range(0, 64));
+    Bytes g = i % 2 ? encode(all[rng.range(0, static_cast<int>(all.size()))]) : Bytes(rng.range(0, 64));
     for (auto& x : g)
       if (i % 2 == 0 || rng.range(0, 8) == 0) x = static_cast<uint8_t>(rng.range(0, 256));
     if (decode(g).message) ++accepted;
