@@ -149,6 +149,11 @@ template <class M> bool from_value(const Value& v, M& out) {
 }
 
 template <class T> const TypeInfo* type_ptr();
+// The declared target of a component reference; none for a reference to any component.
+template <class T> constexpr auto target_type() -> const TypeInfo* (*)() {
+  if constexpr (std::is_same_v<T, Component>) return nullptr;
+  else return &type_ptr<T>;
+}
 }  // namespace detail
 
 template <class T> const TypeInfo& type_info();
@@ -176,9 +181,9 @@ class TypeBuilder {
       f.element = detail::FieldTraits<M>::element;
       using E = typename detail::is_vector<M>::element;
       if constexpr (detail::is_ref<E>::value && !std::is_same_v<E, ObjectRef>)
-        f.ref_type = &detail::type_ptr<typename detail::is_ref<E>::target>;
+        f.ref_type = detail::target_type<typename detail::is_ref<E>::target>();
     } else if constexpr (detail::is_ref<M>::value && !std::is_same_v<M, ObjectRef>) {
-      f.ref_type = &detail::type_ptr<typename detail::is_ref<M>::target>;
+      f.ref_type = detail::target_type<typename detail::is_ref<M>::target>();
     }
     f.get = [member](const Component& c) { return detail::to_value(static_cast<const T&>(c).*member); };
     f.set = [member](Component& c, const Value& v) { return detail::from_value(v, static_cast<T&>(c).*member); };

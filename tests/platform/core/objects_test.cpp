@@ -228,3 +228,29 @@ TEST(Reflection, TableDeclaredMethodsAndObjectReferenceAccessors) {
   EXPECT_TRUE(f.type().method("Claim1")->receiver);
   EXPECT_EQ(f.type().method("Claim1")->arg, ArgKind::Int);
 }
+
+namespace {
+class AnyRefs : public Component {
+  WY_COMPONENT(AnyRefs)
+ public:
+  ComponentRef one;
+  std::vector<ComponentRef> many;
+  static void describe(TypeBuilder<AnyRefs>& t) {
+    t.field("one", &AnyRefs::one);
+    t.field("many", &AnyRefs::many);
+  }
+};
+}  // namespace
+
+TEST(Reflection, ReferencesToAnyComponentAreRemappedByClone) {
+  World w;
+  auto& src = w.create_object("src");
+  auto& a = src.add_component<AnyRefs>();
+  a.one = &a;
+  a.many = {ComponentRef(&a)};
+  EXPECT_EQ(a.type().field("one")->ref_type, nullptr);
+  auto& copy = w.clone(src);
+  auto* ca = copy.get_component<AnyRefs>();
+  EXPECT_EQ(ca->one.get(), ca);
+  EXPECT_EQ(ca->many.at(0).get(), ca);
+}
