@@ -356,6 +356,12 @@ void PhysicsWorld::Impl::configure_body(BodyProxy& b, const BodyConfig& cfg) {
     rb.forceActivationState(DISABLE_DEACTIVATION);
     rb.setLinearVelocity(btVector3(0, 0, 0));
     rb.setAngularVelocity(btVector3(0, 0, 0));
+    if (!was_follower) {
+      b.body->velocity_ = {};
+      b.body->angular_velocity_ = {};
+      b.synced_velocity = {};
+      b.synced_angular = {};
+    }
     btTransform f = body_frame(b);
     b.motion.target = f;
     rb.setWorldTransform(f);
@@ -378,21 +384,18 @@ void PhysicsWorld::Impl::configure_body(BodyProxy& b, const BodyConfig& cfg) {
     rb.setAngularFactor(btVector3(k & freeze_rotation_x ? 0 : 1, k & freeze_rotation_y ? 0 : 1,
                                   k & freeze_rotation_z ? 0 : 1));
     rb.setDamping(damping(cfg.drag), damping(cfg.angular_drag));
+    if (was_follower) {
+      // Released from a hand or a seat: it starts at rest where it was held, unless code
+      // gave it a velocity meanwhile (a car handed over at speed).
+      rb.setLinearVelocity(bt(b.body->velocity_));
+      rb.setAngularVelocity(bt(b.body->angular_velocity_));
+    }
     rb.setLinearVelocity(rb.getLinearVelocity() * rb.getLinearFactor());
     rb.setAngularVelocity(rb.getAngularVelocity() * rb.getAngularFactor());
     b.body->velocity_ = wy_vec(rb.getLinearVelocity());
     b.body->angular_velocity_ = wy_vec(rb.getAngularVelocity());
     b.synced_velocity = b.body->velocity_;
     b.synced_angular = b.body->angular_velocity_;
-    if (was_follower) {
-      // Released from a hand or a seat: it starts at rest where it was held.
-      rb.setLinearVelocity(btVector3(0, 0, 0));
-      rb.setAngularVelocity(btVector3(0, 0, 0));
-      b.body->velocity_ = {};
-      b.body->angular_velocity_ = {};
-      b.synced_velocity = {};
-      b.synced_angular = {};
-    }
     if (rb.getActivationState() == DISABLE_DEACTIVATION) rb.forceActivationState(ACTIVE_TAG);
     rb.activate(true);
     if (cfg.continuous) {
@@ -726,6 +729,59 @@ bool PhysicsWorld::Impl::contains_point(const ColliderProxy& p, const btVector3&
 }
 
 namespace {
+// Bullet's iterative convex ray cast loses precision on large shapes (a ground box hundreds
+// of metres wide); boxes and spheres get their exact intersection instead.
+bool exact_ray(const ColliderProxy& p, const btTransform& t, const btVector3& from, const btVector3& to,
+               btScalar& fraction, btVector3& normal) {
+  if (p.built.kind == ShapeKind::box) {
+    const btTransform inv = t.inverse();
+    const btVector3 a = inv * from, d = inv * to - a;
+    const btVector3 h = bt(p.built.half_extents);
+    btScalar lo = 0, hi = 1;
+    int axis = -1;
+    float sign = 0;
+    for (int i = 0; i < 3; ++i) {
+      if (std::fabs(d[i]) < 1e-12f) {
+        if (a[i] < -h[i] || a[i] > h[i]) return false;
+        continue;
+      }
+      btScalar t0 = (-h[i] - a[i]) / d[i], t1 = (h[i] - a[i]) / d[i];
+      float s = -1;
+      if (t0 > t1) {
+        std::swap(t0, t1);
+        s = 1;
+      }
+      if (t0 > lo) {
+        lo = t0;
+        axis = i;
+        sign = s;
+      }
+      hi = std::min(hi, t1);
+      if (lo > hi) return false;
+    }
+    if (axis < 0) return false;  // starts inside
+    btVector3 n(0, 0, 0);
+    n[axis] = sign;
+    fraction = lo;
+    normal = t.getBasis() * n;
+    return true;
+  }
+  if (p.built.kind == ShapeKind::sphere) {
+    const btVector3 c = t.getOrigin(), d = to - from, m = from - c;
+    const btScalar r = p.built.radius;
+    const btScalar A = d.dot(d), B = m.dot(d), C = m.dot(m) - r * r;
+    if (A < 1e-12f || C < 0) return false;
+    const btScalar disc = B * B - A * C;
+    if (disc < 0) return false;
+    const btScalar f = (-B - std::sqrt(disc)) / A;
+    if (f < 0 || f > 1) return false;
+    fraction = f;
+    normal = (from + d * f - c).normalized();
+    return true;
+  }
+  return false;
+}
+
 struct RayCallback : btCollisionWorld::RayResultCallback {
   RayCallback(const PhysicsWorld::Impl& i, const QueryFilter& f, btVector3 a, btVector3 b, bool every)
       : impl(i), filter(f), from(a), to(b), all(every) {}
@@ -750,14 +806,16 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
     if (impl.contains_point(*p, from)) return m_closestHitFraction;
     btVector3 n = normal_in_world ? r.m_hitNormalLocal
                                   : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    btScalar fraction = r.m_hitFraction;
+    exact_ray(*p, impl.world_transform_of(*p), from, to, fraction, n);
     if (all) {
-      hits.push_back({p, static_cast<float>(r.m_hitFraction), n});
+      hits.push_back({p, static_cast<float>(fraction), n});
       return m_closestHitFraction;
     }
-    if (r.m_hitFraction <= m_closestHitFraction) {
-      m_closestHitFraction = r.m_hitFraction;
+    if (fraction <= m_closestHitFraction) {
+      m_closestHitFraction = fraction;
       m_collisionObject = r.m_collisionObject;
-      hits.assign(1, {p, static_cast<float>(r.m_hitFraction), n});
+      hits.assign(1, {p, static_cast<float>(fraction), n});
     }
     return m_closestHitFraction;
   }
@@ -780,7 +838,43 @@ std::vector<RaycastHit> PhysicsWorld::Impl::ray(Vec3 origin, Vec3 direction, flo
   sync_for_query();
   btVector3 from = bt(origin), to = bt(origin + dir * dist);
   RayCallback cb(*this, f, from, to, all);
-  dyn.rayTest(from, to, cb);
+  // Our own broadphase walk, so boxes and spheres are tested exactly even when Bullet's
+  // iterative cast would miss them (very large grounds).
+  struct Walk : btBroadphaseRayCallback {
+    Walk(PhysicsWorld::Impl& i, RayCallback& c, const btVector3& a, const btVector3& b) : impl(i), cb(c), from(a), to(b) {
+      btVector3 d = (b - a).normalized();
+      for (int k = 0; k < 3; ++k) {
+        m_rayDirectionInverse[k] = d[k] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / d[k];
+        m_signs[k] = m_rayDirectionInverse[k] < 0;
+      }
+      m_lambda_max = d.dot(b - a);
+    }
+    PhysicsWorld::Impl& impl;
+    RayCallback& cb;
+    btVector3 from, to;
+    bool process(const btBroadphaseProxy* proxy) override {
+      auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+      if (!cb.needsCollision(o->getBroadphaseHandle())) return true;
+      if (o->getUserIndex() == kind_collider) {
+        auto* p = static_cast<ColliderProxy*>(o->getUserPointer());
+        btScalar fraction = 1;
+        btVector3 n;
+        if ((p->built.kind == ShapeKind::box || p->built.kind == ShapeKind::sphere)) {
+          if (exact_ray(*p, o->getWorldTransform(), from, to, fraction, n)) {
+            btCollisionWorld::LocalRayResult r(o, nullptr, n, fraction);
+            cb.addSingleResult(r, true);
+          }
+          return true;
+        }
+      }
+      btTransform a = btTransform::getIdentity(), b = btTransform::getIdentity();
+      a.setOrigin(from);
+      b.setOrigin(to);
+      btCollisionWorld::rayTestSingle(a, b, o, o->getCollisionShape(), o->getWorldTransform(), cb);
+      return true;
+    }
+  } walk(*this, cb, from, to);
+  broadphase.rayTest(from, to, walk);
   std::stable_sort(cb.hits.begin(), cb.hits.end(),
                    [](const RayCallback::Hit& a, const RayCallback::Hit& b) { return a.fraction < b.fraction; });
   for (auto& h : cb.hits) {
