@@ -1,0 +1,79 @@
+#!/usr/bin/env python3
+"""Generates the default world (scenes/world.json) and the player character templates
+(resources/NetTemplates/<name>.json).
+
+    worldgen.py            write the files into the source tree
+    worldgen.py --out DIR  write them under DIR instead
+    worldgen.py --check    exit 1 when the files in the tree differ from what this writes
+"""
+
+import argparse
+import difflib
+import pathlib
+import sys
+
+import car
+import character
+import hud
+import parts
+import stand
+import yard
+from scenedata import document, dumps
+
+ROOT = pathlib.Path(__file__).resolve().parents[2]
+
+
+def world():
+    loose, by_field = parts.build()
+    the_car, car_fields = car.build()
+    the_stand, stand_fields = stand.build(by_field["engine"])
+    car.wire(the_car, car_fields, by_field, stand_fields, the_stand)
+    stand.wire(the_stand, stand_fields, the_car)
+    # The car comes early: its steering animation object must be found before anything else
+    # that carries the tag "CanLight".
+    roots = [yard.settings(), yard.sun(), yard.ground(), yard.pit(), yard.yard(), yard.spawn_points(),
+             the_car, the_stand]
+    roots += hud.build()
+    roots += loose
+    roots += [yard.shop_storage(), yard.fuel_pump()]
+    return document(roots)
+
+
+def outputs():
+    files = {"scenes/world.json": world()}
+    for name in character.TEMPLATES:
+        files[f"resources/NetTemplates/{name}.json"] = document([character.build(name)])
+    return {path: dumps(tree) + "\n" for path, tree in files.items()}
+
+
+def main(argv):
+    ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    ap.add_argument("--out", type=pathlib.Path, default=ROOT)
+    ap.add_argument("--check", action="store_true")
+    args = ap.parse_args(argv)
+    files = outputs()
+    if args.check:
+        stale = []
+        for rel, text in files.items():
+            path = ROOT / rel
+            have = path.read_text(encoding="utf-8") if path.exists() else ""
+            if have != text:
+                stale.append(rel)
+                diff = difflib.unified_diff(have.splitlines(), text.splitlines(), rel, rel + " (generated)",
+                                            lineterm="", n=1)
+                for line in list(diff)[:40]:
+                    print(line)
+        if stale:
+            print(f"out of date: {', '.join(stale)}; run tools/worldgen/worldgen.py", file=sys.stderr)
+            return 1
+        return 0
+    for rel, text in files.items():
+        path = args.out / rel
+        path.parent.mkdir(parents=True, exist_ok=True)
+        path.write_text(text, encoding="utf-8")
+        print(f"wrote {path}")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
