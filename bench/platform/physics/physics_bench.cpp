@@ -4,7 +4,14 @@
 #include "platform/core/world.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
+#include "platform/models/register.h"
+#include "platform/net/register.h"
+#include "platform/physics/register.h"
 #include "platform/physics/rigid_body.h"
+#include "platform/scene/register.h"
+#include "platform/scene/scene_manager.h"
+#include "platform/ui/register.h"
+#include "platform/input/register.h"
 
 namespace {
 
@@ -95,5 +102,31 @@ void BM_PhysicsStepYard(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_PhysicsStepYard);
+
+// One physics step of the game world as scene data builds it (the yard, the car, the parts).
+void BM_PhysicsStepDefaultWorld(benchmark::State& state) {
+  register_scene_types();
+  register_physics_types();
+  register_net_types();
+  register_input_types();
+  register_models_types();
+  register_ui_types();
+  World w(quiet());
+  w.log().set_console(false);
+  auto& scenes = w.get<SceneManager>();
+  if (!scenes.open_project(WY_SOURCE_DIR) || !scenes.load_now("World")) {
+    state.SkipWithError(("the default world did not load: " + scenes.last_error()).c_str());
+    return;
+  }
+  w.run_frames(150);  // dropped parts settle
+  auto& pw = w.get<PhysicsWorld>();
+  for (auto _ : state) {
+    w.step();
+  }
+  state.counters["colliders"] = double(pw.collider_count());
+  state.counters["bodies"] = double(pw.body_count());
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_PhysicsStepDefaultWorld);
 
 }  // namespace
