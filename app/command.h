@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace wy::app {
 
@@ -18,6 +19,9 @@ class Options {
   virtual void number(const std::string& flag, double& out, const std::string& help, bool required,
                       double min, double max) = 0;
   virtual void flag(const std::string& flag, bool& out, const std::string& help) = 0;
+  // Several values; a name without leading dashes takes the positional arguments.
+  virtual void texts(const std::string& flag, std::vector<std::string>& out, const std::string& help,
+                     bool required = false) = 0;
 };
 
 class Command {

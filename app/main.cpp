@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "app/command.h"
@@ -25,6 +26,9 @@ class CliOptions : public wy::app::Options {
     sub_.add_option(flag, out, help)->required(required)->check(CLI::Range(min, max));
   }
   void flag(const std::string& flag, bool& out, const std::string& help) override { sub_.add_flag(flag, out, help); }
+  void texts(const std::string& flag, std::vector<std::string>& out, const std::string& help, bool required) override {
+    sub_.add_option(flag, out, help)->required(required);
+  }
 
  private:
   CLI::App& sub_;

@@ -1,0 +1,419 @@
+#include "app/scenario/session.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <fmt/format.h>
+
+#include "platform/core/resources.h"
+#include "platform/net/messages.h"
+#include "platform/net/network.h"
+#include "platform/net/testing/room_harness.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/physics_world.h"
+#include "platform/physics/rigid_body.h"
+#include "platform/prefs/preferences.h"
+#include "platform/scene/scene_manager.h"
+
+namespace wy::scenario {
+
+// Sits between a client's network service and its relay link.
+class Session::Link : public ClientTransport {
+ public:
+  Link(std::unique_ptr<ClientTransport> inner, Session& s, int client)
+      : inner_(std::move(inner)), session_(s), client_(client) {}
+  ~Link() override { session_.link_closed(client_, this); }
+  void send(net::Bytes message) override {
+    session_.on_wire(client_, true, message);
+    inner_->send(std::move(message));
+  }
+  bool receive(std::vector<net::Bytes>& out) override {
+    const size_t before = out.size();
+    const bool open = inner_->receive(out);
+    for (size_t i = before; i < out.size(); ++i) session_.on_wire(client_, false, out[i]);
+    return open;
+  }
+  void close() override { inner_->close(); }
+  int ping_ms() const override { return inner_->ping_ms(); }
+
+ private:
+  std::unique_ptr<ClientTransport> inner_;
+  Session& session_;
+  int client_;
+};
+
+namespace {
+
+// Tells the trace what the network service tells its listeners.
+class ScenarioProbe : public Component, public NetworkListener {
+  WY_COMPONENT(ScenarioProbe)
+ public:
+  static void describe(TypeBuilder<ScenarioProbe>&) {}
+  Session* session = nullptr;
+  int client = 0;
+
+  void on_connected_to_master() override { say("connected to the master server"); }
+  void on_joined_lobby() override { say("joined the lobby"); }
+  void on_room_list_update(const std::vector<RoomInfo>& rooms) override {
+    say(fmt::format("room-list update, {} entries", rooms.size()));
+  }
+  void on_joined_room() override { say("joined the room"); }
+  void on_create_room_failed(int code, const std::string& m) override { say(fmt::format("create room failed: {} {}", code, m)); }
+  void on_join_room_failed(int code, const std::string& m) override { say(fmt::format("join room failed: {} {}", code, m)); }
+  void on_join_random_failed(int code, const std::string& m) override { say(fmt::format("join random failed: {} {}", code, m)); }
+  void on_left_room() override { say("left the room"); }
+  void on_player_entered(const NetPlayer& p) override { say(fmt::format("player entered: actor {}", p.actor)); }
+  void on_player_left(const NetPlayer& p) override { say(fmt::format("player left: actor {}", p.actor)); }
+  void on_master_switched(const NetPlayer& p) override { say(fmt::format("master switched: actor {}", p.actor)); }
+  void on_disconnected() override { say("disconnected"); }
+
+ private:
+  void say(const std::string& what) {
+    if (session && session->tracing()) session->trace(client, "notice: " + what);
+  }
+};
+
+bool digits(const std::string& s) {
+  return !s.empty() && s.size() < 9 && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+SceneObject* find_named(SceneObject& root, std::string_view name) {
+  SceneObject* found = nullptr;
+  root.visit([&](SceneObject& o) {
+    if (!found && o.name() == name) found = &o;
+  });
+  return found;
+}
+
+std::string arg_text(const Arg& a) { return kind_of(a) == ArgKind::None ? "" : " (" + to_string(a) + ")"; }
+
+}  // namespace
+
+Session::Session(SessionConfig config, Trace trace) : config_(std::move(config)), trace_(std::move(trace)) {}
+
+Session::~Session() {
+  // Worlds go first: their links report to this session as they close.
+  harness_.reset();
+}
+
+World& Session::world(int c) { return harness_->world(c - 1); }
+Network& Session::net(int c) { return harness_->net(c - 1); }
+uint64_t Session::frame() const { return harness_ ? harness_->frame() : 0; }
+void Session::step(int frames) { harness_->step(frames); }
+
+void Session::trace(int client, const std::string& line) {
+  if (trace_) trace_(fmt::format("[frame {}] client {}: {}", frame(), client, line));
+}
+
+void Session::link_opened(int client, Link* link) { links_.at(static_cast<size_t>(client - 1)) = link; }
+void Session::link_closed(int client, Link* link) {
+  auto& slot = links_.at(static_cast<size_t>(client - 1));
+  if (slot == link) slot = nullptr;
+}
+
+void Session::on_wire(int client, bool sent, const std::vector<uint8_t>& bytes) {
+  net::Decoded d = net::decode(bytes);
+  if (!d.message) return;
+  if (const auto* rpc = std::get_if<net::Rpc>(&*d.message)) {
+    const int sender = sent ? (harness_ ? net(client).local_actor() : 0) : rpc->sender;
+    calls_.push_back({sent, client, rpc->view, rpc->method, rpc->arg, sender, frame()});
+    if (tracing())
+      trace(client, fmt::format("{} \"{}\" on view {}{}{}", sent ? "sent" : "received", rpc->method, rpc->view,
+                                arg_text(rpc->arg), sent ? "" : fmt::format(" from actor {}", sender)));
+  } else if (tracing()) {
+    if (const auto* in = std::get_if<net::Instantiate>(&*d.message))
+      trace(client, fmt::format("{} instantiate \"{}\"", sent ? "sent" : "received", in->resource));
+  }
+}
+
+int Session::count_calls(int client, bool sent, std::string_view method) const {
+  return static_cast<int>(std::count_if(calls_.begin(), calls_.end(), [&](const WireCall& c) {
+    return c.client == client && c.sent == sent && c.method == method;
+  }));
+}
+
+bool Session::setup_world(World& w, int index, std::string& error) {
+  const int client = index + 1;
+  // The script's outcome says what failed, with the client's latest warnings; the console
+  // echoes world logs only while tracing, or when WY_LOG asks.
+  if (!tracing() && !std::getenv("WY_LOG")) w.log().set_console(false);
+  SceneObject& probe_obj = w.create_object("ScenarioProbe");
+  w.set_persistent(probe_obj);
+  auto& probe = probe_obj.add_component<ScenarioProbe>();
+  probe.session = this;
+  probe.client = client;
+  w.get<Preferences>().use_memory();
+  auto& scenes = w.get<SceneManager>();
+  if (!scenes.open_project(config_.project)) {
+    error = fmt::format("project {}: {}", config_.project.string(), scenes.last_error());
+    return false;
+  }
+  scenes.add_loaded_listener([this, client](const SceneLoaded& e) {
+    if (tracing()) trace(client, fmt::format("notice: scene {} \"{}\" loaded", e.index, e.name));
+  });
+  Network& n = w.get<Network>();
+  n.settings().automatically_sync_scene = true;
+  n.set_nickname(fmt::format("client{}", client));
+  TransportFactory inner = harness_->relay().factory();
+  n.set_transport_factory([this, inner, client](const ConnectSettings& s) -> std::unique_ptr<ClientTransport> {
+    auto link = inner(s);
+    if (!link) return nullptr;
+    auto rec = std::make_unique<Link>(std::move(link), *this, client);
+    link_opened(client, rec.get());
+    return rec;
+  });
+  return true;
+}
+
+bool Session::wait(const std::function<bool()>& done, int max_frames) { return harness_->run_until(done, max_frames); }
+
+bool Session::start(std::string& error) {
+  RoomHarnessSettings hs;
+  hs.frame_time = config_.dt;
+  hs.seed = config_.seed;
+  hs.setup = [this](World& w, int index) {
+    std::string e;
+    if (!setup_world(w, index, e)) setup_errors_.push_back(e);
+  };
+  links_.assign(static_cast<size_t>(config_.clients), nullptr);
+  harness_ = std::make_unique<RoomHarness>(0, hs);
+  for (int i = 0; i < config_.clients; ++i) harness_->add_client();
+  if (!setup_errors_.empty()) {
+    error = setup_errors_.front();
+    return false;
+  }
+  for (const auto& p : config_.prefs) {
+    auto& prefs = world(p.client).get<Preferences>();
+    if (p.type == "int") prefs.set_int(p.key, std::stoi(p.value));
+    else if (p.type == "float") prefs.set_float(p.key, std::stof(p.value));
+    else prefs.set_string(p.key, p.value);
+  }
+  auto& scenes = world(1).get<SceneManager>();
+  const SceneEntry* entry = digits(config_.scene) ? scenes.build_list()->by_index(std::stoi(config_.scene))
+                                                   : scenes.build_list()->by_name(config_.scene);
+  if (!entry) {
+    error = fmt::format("no scene \"{}\" in the build list of {}", config_.scene, config_.project.string());
+    return false;
+  }
+  scene_index_ = entry->index;
+  if (config_.offline) {
+    net(1).set_offline_mode(true);
+    if (!net(1).create_room("test") || !wait([&] { return net(1).in_room(); }, 10)) {
+      error = "the offline room could not be created";
+      return false;
+    }
+  } else if (!harness_->start_room("scenario")) {
+    error = fmt::format("the room of {} clients could not be started", config_.clients);
+    return false;
+  }
+  return load_scene(error) && spawn_players(error);
+}
+
+bool Session::load_scene(std::string& error) {
+  std::shared_ptr<SceneLoad> op = config_.offline ? world(1).get<SceneManager>().load(scene_index_)
+                                                  : net(1).load_level(scene_index_);
+  if (!op) {
+    error = fmt::format("scene {} could not be loaded", config_.scene);
+    return false;
+  }
+  auto loaded = [&] {
+    for (int c = 1; c <= clients(); ++c) {
+      auto& sm = world(c).get<SceneManager>();
+      auto cur = sm.current_load();
+      if (cur && cur->failed()) return true;
+      if (sm.active_index() != scene_index_ || !cur || !cur->is_done()) return false;
+    }
+    return true;
+  };
+  const bool done = wait(loaded, 600);
+  for (int c = 1; c <= clients(); ++c) {
+    auto cur = world(c).get<SceneManager>().current_load();
+    if (cur && cur->failed()) {
+      error = fmt::format("client {}: scene {} failed to load: {}", c, config_.scene, cur->error());
+      return false;
+    }
+  }
+  if (!done) {
+    error = fmt::format("scene {} did not load on every client within 600 frames", config_.scene);
+    return false;
+  }
+  return true;
+}
+
+bool Session::spawn_players(std::string& error) {
+  if (config_.character == "none") return true;
+  // Once the game spawns its own players, the runner waits for them instead.
+  const bool game_spawns = TypeRegistry::instance().find("PlayerManager") != nullptr;
+  if (!game_spawns) {
+    const std::string character = config_.character.empty() ? std::string(kDefaultCharacter) : config_.character;
+    if (!world(1).get<Resources>().has(character)) {
+      error = fmt::format("no character template \"{}\" in {} (name one with \"character RESOURCE\", or \"character none\")",
+                          character, config_.project.string());
+      return false;
+    }
+    std::vector<std::pair<Vec3, Quat>> points;
+    for (const Target& t : config_.spawns) {
+      SceneObject* o = resolve(1, t, error);
+      if (!o) {
+        error = "spawn point: " + error;
+        return false;
+      }
+      points.emplace_back(o->position(), o->rotation());
+    }
+    for (int c = 1; c <= clients(); ++c) {
+      std::pair<Vec3, Quat> pose{Vec3{2.0f * static_cast<float>(c), 0, 0}, Quat{}};
+      if (!points.empty()) {
+        pose = points[static_cast<size_t>(c - 1) % points.size()];
+      } else if (SceneObject* o = world(1).find(fmt::format("{}{}", kDefaultSpawnPrefix, c), true)) {
+        pose = {o->position(), o->rotation()};
+      }
+      auto [pos, rot] = pose;
+      if (!net(c).instantiate(character, pos, rot)) {
+        error = fmt::format("client {}: the character \"{}\" could not be instantiated", c, character);
+        return false;
+      }
+    }
+  }
+  auto everyone = [&] {
+    for (int v = 1; v <= clients(); ++v)
+      for (int o = 1; o <= clients(); ++o)
+        if (!player(v, o)) return false;
+    return true;
+  };
+  if (!wait(everyone, 300)) {
+    for (int v = 1; v <= clients(); ++v)
+      for (int o = 1; o <= clients(); ++o)
+        if (!player(v, o)) {
+          error = fmt::format("client {} does not see the player object of client {} (tagged \"{}\", with a network view)",
+                              v, o, kPlayerTag);
+          return false;
+        }
+  }
+  // Their first ticks run before the script's first command.
+  step(1);
+  return true;
+}
+
+SceneObject* Session::player(int viewer, int owner) {
+  if (owner < 1 || owner > clients()) return nullptr;
+  const int actor = net(owner).local_actor();
+  if (actor == 0) return nullptr;
+  for (SceneObject* o : world(viewer).find_all_with_tag(kPlayerTag, true)) {
+    auto* view = o->get_component<NetworkView>();
+    if (view && !view->is_scene_view() && view->creator_actor() == actor) return o;
+  }
+  return nullptr;
+}
+
+SceneObject* Session::resolve(int client, const Target& t, std::string& error) {
+  World& w = world(client);
+  SceneObject* o = nullptr;
+  switch (t.kind) {
+    case Target::Kind::tag:
+      o = w.find_with_tag(t.key);
+      if (!o) o = w.find_with_tag(t.key, true);
+      if (!o) error = fmt::format("client {} has no object tagged \"{}\"", client, t.key);
+      return o;
+    case Target::Kind::name:
+      o = w.find(t.key);
+      if (!o) o = w.find(t.key, true);
+      if (!o) error = fmt::format("client {} has no object named \"{}\"", client, t.key);
+      return o;
+    case Target::Kind::path:
+      o = w.find_path(t.key);
+      if (!o) error = fmt::format("client {} has no object at \"{}\"", client, t.key);
+      return o;
+    case Target::Kind::component: {
+      const TypeInfo* type = TypeRegistry::instance().find(t.key);
+      if (!type) {
+        error = fmt::format("no component type \"{}\" is registered", t.key);
+        return nullptr;
+      }
+      Component* c = w.find_component(*type);
+      if (!c) c = w.find_component(*type, true);
+      if (!c) error = fmt::format("client {} has no object with a {}", client, t.key);
+      return c ? &c->object() : nullptr;
+    }
+    case Target::Kind::player: {
+      const int owner = t.player ? t.player : client;
+      if (owner > clients()) {
+        error = fmt::format("{}: the script has {} clients", t.text, clients());
+        return nullptr;
+      }
+      o = player(client, owner);
+      if (!o) error = fmt::format("client {} has no player object of client {}", client, owner);
+      return o;
+    }
+  }
+  return nullptr;
+}
+
+bool Session::forge(int client, NetworkView& view, const std::string& method, const Arg& arg, std::string& error) {
+  Network& n = net(client);
+  Link* link = links_.at(static_cast<size_t>(client - 1));
+  if (n.offline_mode() || !n.in_room() || !link) {
+    error = fmt::format("client {} is not in an online room: a forged call needs the relay", client);
+    return false;
+  }
+  if (!view.networked()) {
+    error = fmt::format("the view on {} is not networked", view.object().path());
+    return false;
+  }
+  const int level = world(client).get<SceneManager>().active_index();
+  link->send(net::encode(net::Rpc{0, level, view.id(), method, arg, false}));
+  return true;
+}
+
+bool Session::aim(int client, SceneObject& target, float dist, std::string& error) {
+  SceneObject* p = player(client, client);
+  if (!p) {
+    error = fmt::format("client {} has no player object", client);
+    return false;
+  }
+  SceneObject* eye = find_named(*p, kRayOrigin);
+  if (!eye) {
+    error = fmt::format("client {}'s player {} has no \"{}\"", client, p->path(), kRayOrigin);
+    return false;
+  }
+  Collider* col = target.get_component<Collider>();
+  if (!col) col = target.get_component_in_children<Collider>();
+  if (!col || !col->is_active_and_enabled()) {
+    error = fmt::format("{} has no {}collider", target.path(), col ? "active and enabled " : "");
+    return false;
+  }
+  const Vec3 centre = col->object().transform_point(col->center());
+  // The player stays at its height and turns towards the target; its eye tilts to look at the
+  // centre from `dist` away (or from right above it when the centre is further below).
+  Vec3 away = p->position() - centre;
+  away.y = 0;
+  away = away.length() < 1e-3f ? Vec3{0, 0, -1} : away.normalized();
+  const Quat yaw = look_rotation(Vec3{0, 0, 0} - away);
+  const Vec3 eye_offset = yaw * (p->rotation().inverse() * (eye->position() - p->position()));
+  const float dy = p->position().y + eye_offset.y - centre.y;
+  const float horizontal = std::fabs(dy) < dist * 0.95f ? std::sqrt(dist * dist - dy * dy) : dist * 0.3f;
+  const Vec3 eye_at = centre + away * horizontal + Vec3{0, dy, 0};
+  p->set_rotation(yaw);
+  p->set_position(eye_at - eye_offset);
+  const Vec3 look = (centre - eye_at).normalized();
+  eye->set_rotation(look_rotation(look, std::fabs(look.y) > 0.999f ? Vec3::forward() : Vec3::up()));
+  if (auto* body = p->get_component<RigidBody>()) {
+    body->set_velocity({});
+    body->set_angular_velocity({});
+  }
+  auto& physics = world(client).get<PhysicsWorld>();
+  physics.sync_transforms();
+  const auto hit = physics.raycast(eye->position(), eye->forward(), dist * 4 + 1);
+  if (!hit) {
+    error = fmt::format("the ray from {} meets nothing (the ray may start inside {}'s collider)", eye->path(), target.path());
+    return false;
+  }
+  if (hit->collider.get() != col) {
+    error = fmt::format("the ray from {} hits {} at {:.2f} before {}", eye->path(), hit->object() ? hit->object()->path() : "?",
+                        hit->distance, col->object().path());
+    return false;
+  }
+  if (tracing()) trace(client, fmt::format("aimed at {} from {:.2f}", col->object().path(), hit->distance));
+  return true;
+}
+
+}  // namespace wy::scenario

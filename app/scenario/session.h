@@ -1,0 +1,119 @@
+#pragma once
+// The worlds a script plays on: one offline client or a room of N clients on the in-process
+// relay, stepped in lockstep, each with the project opened, the world scene loaded and a
+// player object. Every message a client puts on the wire or takes off it passes a recording
+// link, which counts remote calls and can put a forged one on the wire.
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/scenario/targets.h"
+#include "platform/core/value.h"
+#include "platform/core/world.h"
+
+namespace wy {
+class Network;
+class NetworkView;
+class RoomHarness;
+}  // namespace wy
+
+namespace wy::scenario {
+
+struct PrefSetting {
+  int client = 1;
+  std::string type;  // int, float, string
+  std::string key;
+  std::string value;
+};
+
+struct SessionConfig {
+  int clients = 1;
+  bool offline = true;
+  uint64_t seed = 1;
+  double dt = 1.0 / 60.0;
+  std::filesystem::path project;  // holds scenes/ and resources/
+  std::string scene = "World";    // a name or an index in digits
+  std::string character;          // template of the players; empty: the default; "none"
+  std::vector<Target> spawns;     // client i takes spawn (i - 1) mod count
+  std::vector<PrefSetting> prefs;
+};
+
+// The character template the runner spawns when a script names none: the world's first.
+inline constexpr std::string_view kDefaultCharacter = "NetTemplates/Character0";
+// Without `spawn` lines, client i starts at the object of this name and number i when the
+// scene has one.
+inline constexpr std::string_view kDefaultSpawnPrefix = "SpawnPoint";
+inline constexpr std::string_view kPlayerTag = "Player";
+inline constexpr std::string_view kRayOrigin = "rayGame";
+
+struct WireCall {
+  bool sent = false;  // false: received
+  int client = 0;     // 1-based
+  int view = 0;
+  std::string method;
+  Arg arg;
+  int sender = 0;
+  uint64_t frame = 0;
+};
+
+class Session {
+ public:
+  // Trace lines (remote calls, notices), or none.
+  using Trace = std::function<void(const std::string&)>;
+  Session(SessionConfig config, Trace trace);
+  ~Session();
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
+
+  // Builds the worlds, joins the room, loads the scene and spawns the players.
+  bool start(std::string& error);
+
+  int clients() const { return config_.clients; }
+  World& world(int client);
+  Network& net(int client);
+  void step(int frames = 1);
+  uint64_t frame() const;
+  const SessionConfig& config() const { return config_; }
+
+  SceneObject* resolve(int client, const Target& t, std::string& error);
+  // Client `owner`'s player object as client `viewer` sees it.
+  SceneObject* player(int viewer, int owner);
+
+  int count_calls(int client, bool sent, std::string_view method) const;
+  const std::vector<WireCall>& calls() const { return calls_; }
+
+  // Puts a call on client's wire on `view` without running anything on the client itself.
+  bool forge(int client, NetworkView& view, const std::string& method, const Arg& arg, std::string& error);
+  // Places the client's player so that the ray from its `rayGame` along its forward axis meets
+  // the target's collider first, `distance` from the collider's centre.
+  bool aim(int client, SceneObject& target, float distance, std::string& error);
+
+  void trace(int client, const std::string& line);
+  bool tracing() const { return static_cast<bool>(trace_); }
+
+  // Used by the recording links.
+  void on_wire(int client, bool sent, const std::vector<uint8_t>& bytes);
+  class Link;
+  void link_opened(int client, Link* link);
+  void link_closed(int client, Link* link);
+
+ private:
+  bool setup_world(World& w, int index, std::string& error);
+  bool load_scene(std::string& error);
+  bool spawn_players(std::string& error);
+  bool wait(const std::function<bool()>& done, int max_frames);
+
+  SessionConfig config_;
+  Trace trace_;
+  std::vector<Link*> links_;
+  std::vector<WireCall> calls_;
+  std::vector<std::string> setup_errors_;
+  int scene_index_ = -1;
+  std::unique_ptr<RoomHarness> harness_;
+};
+
+}  // namespace wy::scenario

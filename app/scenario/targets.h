@@ -1,0 +1,35 @@
+#pragma once
+// What script commands point at: `#tag`, a name, a path `/a/b`, `:Component` (the first
+// object carrying it), `@player` (the client's own player object) or `@playerN` (client N's
+// player as this client sees it); and what checks read of them.
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace wy::scenario {
+
+struct Target {
+  enum class Kind { tag, name, path, component, player };
+  Kind kind = Kind::name;
+  std::string key;  // tag, name, path or component type; for players, unused
+  int player = 0;   // for players: the client number, 0 for the client's own
+  std::string text; // as written
+};
+
+// False with `error` for an empty or malformed target.
+bool parse_target(std::string_view text, Target& out, std::string& error);
+
+// `TARGET.property` or `TARGET:Component.field`.
+struct Subject {
+  enum class Prop { exists, active, active_in_hierarchy, tag, name, layer, parent, position, text, field };
+  Target target;
+  Prop prop = Prop::exists;
+  std::string component;  // for fields
+  std::string field;
+};
+
+bool parse_subject(std::string_view text, Subject& out, std::string& error);
+// `TARGET:Component.field` only (what `set` writes).
+bool parse_field_subject(std::string_view text, Subject& out, std::string& error);
+
+}  // namespace wy::scenario
