@@ -1,0 +1,30 @@
+#pragma once
+// How the car-interaction component finds its partners: scene objects by tag or name, and
+// components of types that other modules declare, by their registered type name, so that the
+// link is made once such a type is registered and nothing here depends on its module.
+#include <string_view>
+
+#include "platform/core/component.h"
+#include "platform/core/scene_object.h"
+#include "platform/core/world.h"
+#include "shared/vocabulary_types.h"
+
+namespace game {
+
+// Registered type names of partner components.
+inline constexpr std::string_view kVehicleCameraType = "VehicleCamera";        // on `CarCamera`
+inline constexpr std::string_view kCarRelayType = "PVCARTAG";                  // on the shared car
+inline constexpr std::string_view kWalkerType = "CustomCharacterController";  // on the player
+inline constexpr std::string_view kSeatFigureType = "diepanel";                // on the player
+
+// Active objects first, then inactive ones: an interface object or loose part that scene data
+// keeps hidden at start (the drop button, a part not yet delivered) is found all the same.
+wy::SceneObject* find_tagged(const wy::World& w, std::string_view tag);
+wy::SceneObject* find_named(const wy::World& w, std::string_view name);
+wy::SceneObject* find_matching(const wy::World& w, const Match& m);
+
+// The first component on `obj` of the type registered under `type`; null while no such type
+// is registered or the object has none.
+wy::Component* component_named(const wy::SceneObject& obj, std::string_view type);
+
+}  // namespace game

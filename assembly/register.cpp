@@ -1,0 +1,10 @@
+#include "assembly/register.h"
+
+#include "assembly/mission_complite.h"
+#include "platform/core/reflection.h"
+
+namespace game {
+
+void register_assembly_types() { wy::TypeRegistry::instance().add<MissionComplite>(); }
+
+}  // namespace game

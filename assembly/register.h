@@ -1,0 +1,8 @@
+#pragma once
+
+namespace game {
+
+// Registers the car-assembly component types (idempotent).
+void register_assembly_types();
+
+}  // namespace game
