@@ -12,6 +12,8 @@ import difflib
 import pathlib
 import sys
 
+sys.dont_write_bytecode = True  # run from the source tree; leave nothing behind in it
+
 import car
 import character
 import hud
