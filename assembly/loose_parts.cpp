@@ -32,10 +32,11 @@ void LooseParts::rebuild() {
 }
 
 void LooseParts::ensure() {
-  if (!built_) return rebuild();
+  // Read again when it was never read, read before the scene's parts existed, or every
+  // object it knew is gone (the scene it was read from was left).
   for (const Entry& e : entries_)
-    if (e.object) return;
-  if (!entries_.empty()) rebuild();  // every object it knew is gone
+    if (built_ && e.object) return;
+  rebuild();
 }
 
 std::optional<Part> LooseParts::part_of_view(int view_id) {

@@ -6,7 +6,8 @@
 //
 // The per-part families (pick, claim, drop, release, fit handler, fit receiver) are single
 // routines driven by the shared part and fit tables; `describe` declares every handler and
-// receiver under its own name by looping over those tables.
+// receiver under its own name by looping over those tables. The relays read the hand through
+// `ruka`, `carried_flag(Part)`, `fit_event(Part)` or `flag(name)` of the player they bind to.
 #include <array>
 #include <optional>
 #include <string>
