@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <optional>
+#include <set>
 
 #include "yard.h"
 
@@ -225,6 +226,46 @@ TEST(Dispatcher, FirstTickFindsPartnersAndOnlyTheLocalPlayerHidesTheVehicleCamer
   wy::SceneObject& engine = add_part(y.w, Part::engine, {5, 1, 0});
   y.w.step();
   EXPECT_EQ(y.me->part(Part::engine), &engine);
+}
+
+}  // namespace
+}  // namespace game::test
+
+namespace game::test {
+namespace {
+
+// Every handler the tables bind or call by name is declared once, with the right shape, and no
+// two fields or methods share a name (a second one would never be reached).
+TEST(Declarations, EveryTableNameIsDeclaredOnceWithItsShape) {
+  register_all();
+  const wy::TypeInfo& t = wy::type_info<MissionComplite>();
+  std::set<std::string> fields, methods;
+  for (const auto& f : t.fields()) EXPECT_TRUE(fields.insert(f.name).second) << f.name;
+  for (const auto& m : t.methods()) EXPECT_TRUE(methods.insert(m.name).second) << m.name;
+  auto expect = [&](std::string_view name, bool receiver, wy::ArgKind arg) {
+    const wy::MethodInfo* m = t.method(name);
+    ASSERT_NE(m, nullptr) << name;
+    EXPECT_EQ(m->receiver, receiver) << name;
+    EXPECT_EQ(m->arg, arg) << name;
+  };
+  for (const PartRow& row : kPartTable) {
+    for (const PickHandler& h : row.picks()) expect(h.handler, false, wy::ArgKind::None);
+    expect(row.drop_handler, false, wy::ArgKind::None);
+    expect(row.drop_call, true, wy::ArgKind::None);
+    for (std::string_view f : {row.field, row.carried_flag, row.fit_event}) EXPECT_NE(t.field(f), nullptr) << f;
+  }
+  for (const FitRow& row : kFitTable) {
+    expect(row.fit_handler, false, wy::ArgKind::None);
+    expect(row.fit_call, true, wy::ArgKind::None);
+  }
+  for (const ClaimCallSpec& c : kClaimCalls) expect(c.name, true, wy::ArgKind::Int);
+  // Every handler a dispatch row binds is one of ours, or belongs to the seats and doors.
+  for (const DispatchRow& row : kDispatchTable)
+    for (const DispatchBinding& b : row.bindings())
+      if (!t.method(b.handler)) {
+        const bool later = row.kind == RowKind::front_seat || row.kind == RowKind::rear_seat || row.kind == RowKind::handle;
+        EXPECT_TRUE(later) << "row " << row.number << " " << b.handler;
+      }
 }
 
 }  // namespace
