@@ -1,6 +1,6 @@
 #pragma once
-// The default world loaded once for a whole suite, with every platform type registered, plus
-// the lookups the checks share.
+// The default world loaded once for a whole suite, with the types that every program opening the
+// project registers (the headless runner's), plus the lookups the checks share.
 #include <gtest/gtest.h>
 
 #include <memory>

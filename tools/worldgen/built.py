@@ -3,23 +3,27 @@
 The world is authored with every object, tag, name, layer, material and view its Parts need;
 a component is added to its objects once its type is registered. The issue that builds a
 type adds its name here, and the generator then emits it with all its editor-set fields.
+Every program that opens the project checks every template and scene against the types it
+registers, so a name goes in only once all of them (the headless runner included) register it.
 """
 
-BUILT = {
+BUILT = frozenset([
     # "MissionComplite",
     # "PVCARTAG",
     # "EngineCollection",
     # "GasBak",
     # "SetColorCar",
     # "SyncColors",
-}
+])
 
-# Platform vehicle types, by the names the vehicle module registers (not built yet).
+# Platform vehicle types, as the vehicle module registers them (the headless runner does not).
 VEHICLE_CONTROLLER = "VehicleController"
 VEHICLE_STATE_SYNC = "VehicleStateSync"
 VEHICLE_CAMERA = "VehicleCamera"
-OWNERSHIP_BRIDGE = "VehicleOwnershipBridge"
+OWNERSHIP_BRIDGE = "OwnershipBridge"
 WHEEL_COLLIDER = "WheelCollider"
+DRIVING_CONTROLS = "DrivingControls"
+PEDAL_BUTTON = "PedalButton"
 
 
 def built(type_name):

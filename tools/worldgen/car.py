@@ -8,7 +8,7 @@ Everything the ray must reach sticks out of the body's collider.
 """
 
 import layout
-from built import VEHICLE_CONTROLLER, VEHICLE_STATE_SYNC, OWNERSHIP_BRIDGE, built
+from built import OWNERSHIP_BRIDGE, VEHICLE_CONTROLLER, VEHICLE_STATE_SYNC, WHEEL_COLLIDER, built
 from scenedata import CompRef, Obj, Ref
 from shapes import looks, solid_box, trigger_box
 
@@ -199,14 +199,22 @@ def build():
 
 def wire(car, f, parts, stand_fields, stand):
     """Adds the components that exist so far to the car, with their editor-set fields."""
+    if built(WHEEL_COLLIDER):
+        for n, corner, _, _ in CORNERS:
+            for holder in [f[f"Wheel{n}Colliders"]] + [f[f"NewWheelCollider{corner}{s}"] for s in (1, 2)]:
+                holder.add(WHEEL_COLLIDER, radius=0.35)
     if built(VEHICLE_CONTROLLER):
         # Base maximum speed 160, empty tank, engine off, no steering visual; the four corners
-        # start on the stock wheel models and the stock wheel colliders.
-        car.add(VEHICLE_CONTROLLER, maxSpeed=160.0, fuelTank=0.0, engineRunning=False, steeringWheel=None,
-                **{f"wheel{n}": Ref(f[f"Wheel{n}"]) for n in range(1, 5)},
-                **{f"wheelCollider{n}": Ref(f[f"Wheel{n}Colliders"]) for n in range(1, 5)})
+        # (the controller's order: FL, FR, RL, RR) start on the stock models and colliders.
+        order = [2, 1, 3, 4]
+        car.add(VEHICLE_CONTROLLER, max_speed=160.0, fuel=0.0, engine_running=False, steering_wheel=None,
+                wheel_visuals=[Ref(f[f"Wheel{n}"]) for n in order],
+                wheel_colliders=[CompRef(f[f"Wheel{n}Colliders"], WHEEL_COLLIDER) for n in order])
     if built(VEHICLE_STATE_SYNC):
-        car.add(VEHICLE_STATE_SYNC, **{f"wheel{n}": Ref(f[f"Wheel{n}Colliders"]) for n in range(1, 5)})
+        # The relay's corner order: FR, FL, RL, RR.
+        car.add(VEHICLE_STATE_SYNC, wheels=[Ref(f[f"Wheel{n}Colliders"]) for n in range(1, 5)])
+        view = next(c for c in car.components if c.type == "NetworkView")
+        view.fields["observed"] = [CompRef(car, VEHICLE_STATE_SYNC)]
     if built(OWNERSHIP_BRIDGE):
         car.add(OWNERSHIP_BRIDGE)
     if built("PVCARTAG"):

@@ -2,7 +2,7 @@
 the paint screen and the object that streams the paint colours."""
 
 import layout
-from built import VEHICLE_CAMERA, built
+from built import DRIVING_CONTROLS, PEDAL_BUTTON, VEHICLE_CAMERA, built
 from scenedata import CompRef, Obj, Ref
 
 
@@ -41,7 +41,7 @@ def hold_button(name, anchor, pos, sprite):
     return b.add("Image", sprite=sprite)
 
 
-def build():
+def build(the_car):
     game = canvas("CanvasGame", tag="CanvasGame")
     # The look panel first, so the buttons draw over it.
     look = game.child(Obj("PausePanel1", tag="PausePanel1"))
@@ -63,10 +63,16 @@ def build():
     car = canvas("CanvasCar", tag="CanvasCar", enabled=False, order=1)
     car.child(button("butt6", (1.0, 1.0), (-200.0, -400.0), tag="butt6", sprite="exit"))
     # The steering hold buttons double as the vehicle's own left and right controls.
-    car.child(hold_button("SteerLeft", (0.0, 0.0), (200.0, 200.0), "left"))
-    car.child(hold_button("SteerRight", (0.0, 0.0), (420.0, 200.0), "right"))
-    car.child(hold_button("Gas", (1.0, 0.0), (-200.0, 200.0), "gas"))
-    car.child(hold_button("Brake", (1.0, 0.0), (-420.0, 200.0), "brake"))
+    pedals = {
+        "left_button": car.child(hold_button("SteerLeft", (0.0, 0.0), (200.0, 200.0), "left")),
+        "right_button": car.child(hold_button("SteerRight", (0.0, 0.0), (420.0, 200.0), "right")),
+        "throttle_button": car.child(hold_button("Gas", (1.0, 0.0), (-200.0, 200.0), "gas")),
+        "brake_button": car.child(hold_button("Brake", (1.0, 0.0), (-420.0, 200.0), "brake")),
+    }
+    if built(DRIVING_CONTROLS):
+        for b in pedals.values():
+            b.add(PEDAL_BUTTON)
+        car.add(DRIVING_CONTROLS, **{k: CompRef(b, PEDAL_BUTTON) for k, b in pedals.items()})
 
     pas = canvas("CanvasPass", tag="CanvasPass", enabled=False, order=1)
     pas.child(button("ButtPass2", (1.0, 1.0), (-200.0, -400.0), tag="ButtPass2", sprite="exit"))
@@ -74,7 +80,7 @@ def build():
     cam = Obj("CarCamera", tag="CarCamera", pos=(layout.CAR[0], layout.CAR[1] + 3.0, layout.CAR[2] - 7.0))
     cam.add("Camera", depth=1, cullingMask=layout.without(layout.DIEPLAYER))
     if built(VEHICLE_CAMERA):
-        cam.add(VEHICLE_CAMERA)
+        cam.add(VEHICLE_CAMERA, target=Ref(the_car))
 
     paint = canvas("PaintScreen", order=2)
     presets = []

@@ -35,7 +35,7 @@ def world():
     # that carries the tag "CanLight".
     roots = [yard.settings(), yard.sun(), yard.ground(), yard.pit(), yard.yard(), yard.spawn_points(),
              the_car, the_stand]
-    roots += hud.build()
+    roots += hud.build(the_car)
     roots += loose
     roots += [yard.shop_storage(), yard.fuel_pump()]
     return document(roots)
