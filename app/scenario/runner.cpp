@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <sstream>
 
@@ -183,8 +184,6 @@ class Executor {
         parse_target(t.text, tg, e);
         cfg.spawns.push_back(tg);
       }
-    } else if (c.verb == "tolerance") {
-      tolerance_ = *parse_float(a[0].text);
     }
   }
 
@@ -203,6 +202,11 @@ class Executor {
     Component* c = o.get_component(*type);
     if (!c) throw Failure{fmt::format("{} has no {}", o.path(), type_name)};
     return *c;
+  }
+
+  // `.enabled` is the component's own flag unless its type declares a field of that name.
+  static bool is_enabled_flag(const Component& c, const std::string& name) {
+    return name == "enabled" && !c.type().field(name);
   }
 
   static const FieldInfo& field(const Component& c, const std::string& name) {
@@ -229,7 +233,8 @@ class Executor {
         continue;
       }
       if (!it->ticket->found) throw Failure{fmt::format("line {}: no button {} reached the interface of client {}", it->line, it->what, it->client)};
-      if (!it->ticket->reached && session_->tracing())
+      if (it->ticket->reached) ++reached_[{it->client, it->path}];
+      else if (session_->tracing())
         session_->trace(it->client, fmt::format("press of {} did not reach the button", it->what));
       it = presses_.erase(it);
     }
@@ -242,6 +247,8 @@ class Executor {
     const int cl = c.client;
     if (c.verb == "frames") {
       step(*parse_int(a[0].text));
+    } else if (c.verb == "tolerance") {
+      tolerance_ = *parse_float(a[0].text);
     } else if (c.verb == "aim") {
       SceneObject& target = object(cl, a[0].text);
       std::string e;
@@ -254,7 +261,7 @@ class Executor {
       UiFind which = by_tag ? UiFind::tag(o.tag()) : UiFind::name(o.name());
       if (session_->tracing() && !button->reachable())
         session_->trace(cl, fmt::format("pressing {}, which does not take presses now: {}", o.path(), button->why_unreachable()));
-      presses_.push_back({c.line, cl, which.describe(), input(cl).inject().press_button(which)});
+      presses_.push_back({c.line, cl, which.describe(), o.path(), input(cl).inject().press_button(which)});
     } else if (c.verb == "pointer-down" || c.verb == "pointer-up") {
       SceneObject& o = object(cl, a[0].text);
       const Vec2 at = screen_rect_of(o).centre();
@@ -315,6 +322,13 @@ class Executor {
     SceneObject* o = session_->resolve(c.client, s.target, e);
     if (!o) throw Failure{e};
     Component& comp = component(*o, s.component);
+    if (is_enabled_flag(comp, s.field)) {
+      Value v;
+      std::string e2;
+      if (!parse_value(value_text(c.args, 1), FieldKind::Bool, v, e2)) throw Failure{e2};
+      comp.set_enabled(std::get<bool>(v));
+      return;
+    }
     const FieldInfo& f = field(comp, s.field);
     const Value v = field_value(c.client, f, value_text(c.args, 1));
     if (!f.set(comp, v)) throw Failure{fmt::format("{}.{} does not take {}", s.component, s.field, format_value(v))};
@@ -345,6 +359,14 @@ class Executor {
       const Op op = a.size() == 4 ? *parse_op(a[2].text) : Op::eq;
       const int want = *parse_int(a.back().text);
       expect_holds(c, fmt::format("calls \"{}\" {}", a[1].text, a[0].text), session_->count_calls(c.client, sent, a[1].text), op, want);
+      return;
+    }
+    if (a[0].text == "reached" && !a[0].quoted) {
+      SceneObject& o = object(c.client, a[1].text);
+      const Op op = a.size() == 4 ? *parse_op(a[2].text) : Op::eq;
+      const int want = *parse_int(a.back().text);
+      const auto it = reached_.find({c.client, o.path()});
+      expect_holds(c, fmt::format("presses of {} that reached it", o.path()), it == reached_.end() ? 0 : it->second, op, want);
       return;
     }
     Subject s;
@@ -381,8 +403,20 @@ class Executor {
       case Subject::Prop::parent: found = object_text(o->parent(), text); break;
       case Subject::Prop::position: found = o->position(); kind = FieldKind::Vec3; break;
       case Subject::Prop::text: found = text_of(*o); break;
+      case Subject::Prop::reachable: {
+        auto* b = o->get_component<Button>();
+        if (!b) throw Failure{fmt::format("{} has no Button", o->path())};
+        found = b->reachable();
+        kind = FieldKind::Bool;
+        break;
+      }
       case Subject::Prop::field: {
         Component& comp = component(*o, s.component);
+        if (is_enabled_flag(comp, s.field)) {
+          found = comp.enabled();
+          kind = FieldKind::Bool;
+          break;
+        }
         const FieldInfo& f = field(comp, s.field);
         found = f.get(comp);
         kind = f.kind;
@@ -419,6 +453,7 @@ class Executor {
     int line;
     int client;
     std::string what;
+    std::string path;
     InputTicket ticket;
   };
 
@@ -427,6 +462,7 @@ class Executor {
   const RunSettings& settings_;
   std::unique_ptr<Session> session_;
   std::vector<Press> presses_;
+  std::map<std::pair<int, std::string>, int> reached_;  // presses that reached, by client and button path
   float tolerance_ = kDefaultTolerance;
 };
 

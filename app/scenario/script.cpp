@@ -18,19 +18,25 @@ bool tokenize(const std::string& line, std::vector<Token>& out, std::string& err
   size_t i = 0;
   while (i < line.size()) {
     while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r')) ++i;
-    if (i >= line.size() || line[i] == '#') break;
+    // A comment starts the line or is a `#` standing alone; `#tag` is a target.
+    if (i >= line.size()) break;
+    if (line[i] == '#' && (out.empty() || i + 1 == line.size() || line[i + 1] == ' ' || line[i + 1] == '\t')) break;
     Token t;
     // A word runs to the next blank outside quotes; quoted stretches keep blanks and `#`.
     while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') {
       if (line[i] == '"') {
-        const size_t close = line.find('"', i + 1);
-        if (close == std::string::npos) {
+        // Inside quotes, \" is a quote and \\ a backslash.
+        size_t j = i + 1;
+        for (; j < line.size() && line[j] != '"'; ++j) {
+          if (line[j] == '\\' && j + 1 < line.size() && (line[j + 1] == '"' || line[j + 1] == '\\')) ++j;
+          t.text += line[j];
+        }
+        if (j >= line.size()) {
           error = "unclosed quote";
           return false;
         }
-        t.text += line.substr(i + 1, close - i - 1);
         t.quoted = true;
-        i = close + 1;
+        i = j + 1;
       } else {
         t.text += line[i++];
       }
@@ -93,10 +99,11 @@ bool check_expect(const Command& c, std::string& e) {
     }
     return true;
   }
-  if ((a[0].text == "sent" || a[0].text == "received") && !a[0].quoted) {
+  if ((a[0].text == "sent" || a[0].text == "received" || a[0].text == "reached") && !a[0].quoted) {
+    if (a[0].text == "reached" && !target_ok(a[1], e)) return false;
     if (a.size() == 3) return int_ok(a[2], e, 0, 1'000'000'000);
     if (a.size() == 4) return op_ok(a[2], e) && int_ok(a[3], e, 0, 1'000'000'000);
-    e = fmt::format("expected: expect C {} NAME [OP] COUNT", a[0].text);
+    e = fmt::format("expected: expect C {} {} [OP] COUNT", a[0].text, a[0].text == "reached" ? "TARGET" : "NAME");
     return false;
   }
   Subject s;
@@ -132,7 +139,7 @@ const std::array kGrammar{
                 if (!target_ok(t, e)) return false;
               return true;
             }},
-    Grammar{"tolerance", Phase::setup, false, 1, 1, "tolerance X", [](const Command& c, std::string& e) { return float_ok(c.args[0], e, 0.0f, 1e6f); }},
+    Grammar{"tolerance", Phase::action, false, 1, 1, "tolerance X", [](const Command& c, std::string& e) { return float_ok(c.args[0], e, 0.0f, 1e6f); }},
     Grammar{"frames", Phase::action, false, 1, 1, "frames N", [](const Command& c, std::string& e) { return int_ok(c.args[0], e, 0, 1'000'000); }},
     Grammar{"aim", Phase::action, true, 1, 2, "aim C TARGET [DISTANCE]",
             [](const Command& c, std::string& e) {

@@ -36,7 +36,7 @@ struct ParseError {
 };
 
 // Splits a line into words; false with `error` on an unclosed quote. A `#` outside quotes
-// ends the line.
+// that starts the line, or stands alone before a blank, ends it; `#tag` is a word.
 bool tokenize(const std::string& line, std::vector<Token>& out, std::string& error);
 
 // The whole script, or every line that is wrong.

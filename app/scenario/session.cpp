@@ -177,6 +177,7 @@ bool Session::start(std::string& error) {
   };
   links_.assign(static_cast<size_t>(config_.clients), nullptr);
   harness_ = std::make_unique<RoomHarness>(0, hs);
+  if (!tracing() && !std::getenv("WY_LOG")) harness_->relay().relay().log().set_console(false);
   for (int i = 0; i < config_.clients; ++i) harness_->add_client();
   if (!setup_errors_.empty()) {
     error = setup_errors_.front();
@@ -382,38 +383,49 @@ bool Session::aim(int client, SceneObject& target, float dist, std::string& erro
     return false;
   }
   const Vec3 centre = col->object().transform_point(col->center());
-  // The player stays at its height and turns towards the target; its eye tilts to look at the
-  // centre from `dist` away (or from right above it when the centre is further below).
-  Vec3 away = p->position() - centre;
-  away.y = 0;
-  away = away.length() < 1e-3f ? Vec3{0, 0, -1} : away.normalized();
-  const Quat yaw = look_rotation(Vec3{0, 0, 0} - away);
-  const Vec3 eye_offset = yaw * (p->rotation().inverse() * (eye->position() - p->position()));
-  const float dy = p->position().y + eye_offset.y - centre.y;
-  const float horizontal = std::fabs(dy) < dist * 0.95f ? std::sqrt(dist * dist - dy * dy) : dist * 0.3f;
-  const Vec3 eye_at = centre + away * horizontal + Vec3{0, dy, 0};
-  p->set_rotation(yaw);
-  p->set_position(eye_at - eye_offset);
-  const Vec3 look = (centre - eye_at).normalized();
-  eye->set_rotation(look_rotation(look, std::fabs(look.y) > 0.999f ? Vec3::forward() : Vec3::up()));
-  if (auto* body = p->get_component<RigidBody>()) {
-    body->set_velocity({});
-    body->set_angular_velocity({});
-  }
   auto& physics = world(client).get<PhysicsWorld>();
-  physics.sync_transforms();
-  const auto hit = physics.raycast(eye->position(), eye->forward(), dist * 4 + 1);
-  if (!hit) {
-    error = fmt::format("the ray from {} meets nothing (the ray may start inside {}'s collider)", eye->path(), target.path());
-    return false;
+  auto* body = p->get_component<RigidBody>();
+  // The player keeps its height and turns to the target; its eye tilts to look at the centre
+  // from `dist` away, or from further back where that would mean looking down (or up) more
+  // steeply than a standing player does, through its own body. Approaches from the player's
+  // side first, then from around the target until the ray meets the collider first.
+  constexpr float kMaxPitch = 35.0f * kDeg2Rad;
+  Vec3 towards_player = p->position() - centre;
+  towards_player.y = 0;
+  towards_player = towards_player.length() < 1e-3f ? Vec3{0, 0, -1} : towards_player.normalized();
+  const Vec3 local_eye = p->rotation().inverse() * (eye->position() - p->position());
+  std::string first_miss;
+  for (float turn : {0.0f, 45.0f, -45.0f, 90.0f, -90.0f, 135.0f, -135.0f, 180.0f}) {
+    const Vec3 away = angle_axis(turn, Vec3::up()) * towards_player;
+    const Quat yaw = look_rotation(Vec3{0, 0, 0} - away);
+    const Vec3 eye_offset = yaw * local_eye;
+    const float dy = p->position().y + eye_offset.y - centre.y;
+    float horizontal = std::fabs(dy) < dist ? std::sqrt(dist * dist - dy * dy) : 0.0f;
+    horizontal = std::max(horizontal, std::fabs(dy) / std::tan(kMaxPitch));
+    const Vec3 eye_at = centre + away * horizontal + Vec3{0, dy, 0};
+    p->set_rotation(yaw);
+    p->set_position(eye_at - eye_offset);
+    eye->set_rotation(look_rotation((centre - eye_at).normalized()));
+    if (body) {
+      body->set_velocity({});
+      body->set_angular_velocity({});
+    }
+    physics.sync_transforms();
+    const auto hit = physics.raycast(eye->position(), eye->forward(), distance(eye_at, centre) * 2 + 1);
+    if (hit && hit->collider.get() == col) {
+      if (tracing())
+        trace(client, fmt::format("aimed at {} from {:.2f} (the collider's surface {:.2f} away)", col->object().path(),
+                                  distance(eye_at, centre), hit->distance));
+      return true;
+    }
+    if (first_miss.empty())
+      first_miss = hit ? fmt::format("hits {} at {:.2f} before {}", hit->object() ? hit->object()->path() : "?",
+                                     hit->distance, col->object().path())
+                       : fmt::format("meets nothing (it may start inside {}'s collider)", col->object().path());
   }
-  if (hit->collider.get() != col) {
-    error = fmt::format("the ray from {} hits {} at {:.2f} before {}", eye->path(), hit->object() ? hit->object()->path() : "?",
-                        hit->distance, col->object().path());
-    return false;
-  }
-  if (tracing()) trace(client, fmt::format("aimed at {} from {:.2f}", col->object().path(), hit->distance));
-  return true;
+  error = fmt::format("no approach lets the ray from {} meet {} first; from the player's side it {}", eye->path(),
+                      col->object().path(), first_miss);
+  return false;
 }
 
 }  // namespace wy::scenario

@@ -71,6 +71,7 @@ constexpr std::array kProps{
     PropName{"parent", Subject::Prop::parent},
     PropName{"position", Subject::Prop::position},
     PropName{"text", Subject::Prop::text},
+    PropName{"reachable", Subject::Prop::reachable},
 };
 
 std::string known_props() {

@@ -21,7 +21,7 @@ bool parse_target(std::string_view text, Target& out, std::string& error);
 
 // `TARGET.property` or `TARGET:Component.field`.
 struct Subject {
-  enum class Prop { exists, active, active_in_hierarchy, tag, name, layer, parent, position, text, field };
+  enum class Prop { exists, active, active_in_hierarchy, tag, name, layer, parent, position, text, reachable, field };
   Target target;
   Prop prop = Prop::exists;
   std::string component;  // for fields
