@@ -226,6 +226,23 @@ TEST(Dispatcher, FirstTickFindsPartnersAndOnlyTheLocalPlayerHidesTheVehicleCamer
   wy::SceneObject& engine = add_part(y.w, Part::engine, {5, 1, 0});
   y.w.step();
   EXPECT_EQ(y.me->part(Part::engine), &engine);
+
+  // Every copy keeps the driver's exit point with its marker, and looks a fitted door's
+  // object up while its fit event is set.
+  wy::SceneObject& exit = y.w.create_object("DriverExit");
+  exit.set_tag("LeftDoor2");
+  exit.set_position({1, 2, 3});
+  wy::SceneObject& door = y.w.create_object("DoorHandle");
+  door.set_tag("textZapas1");
+  y.w.step();
+  EXPECT_EQ(std::get<float>(y.me->type().field("y")->get(*y.me)), 2.0f);
+  exit.set_position({4, 5, 6});
+  y.w.step();
+  EXPECT_EQ(std::get<float>(y.me->type().field("z")->get(*y.me)), 6.0f);
+  EXPECT_EQ(y.me->object_field("DoorCarLF")->get(), nullptr);
+  y.me->fit_event(Part::DoorFL) = true;
+  y.w.step();
+  EXPECT_EQ(y.me->object_field("DoorCarLF")->get(), &door);
 }
 
 }  // namespace
