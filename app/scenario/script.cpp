@@ -100,7 +100,8 @@ bool check_expect(const Command& c, std::string& e) {
     return true;
   }
   if ((a[0].text == "sent" || a[0].text == "received" || a[0].text == "reached") && !a[0].quoted) {
-    if (a[0].text == "reached" && !target_ok(a[1], e)) return false;
+    const bool shaped = a.size() == 3 || a.size() == 4;
+    if (shaped && a[0].text == "reached" && !target_ok(a[1], e)) return false;
     if (a.size() == 3) return int_ok(a[2], e, 0, 1'000'000'000);
     if (a.size() == 4) return op_ok(a[2], e) && int_ok(a[3], e, 0, 1'000'000'000);
     e = fmt::format("expected: expect C {} {} [OP] COUNT", a[0].text, a[0].text == "reached" ? "TARGET" : "NAME");

@@ -1,0 +1,185 @@
+// Whole scripts on the fixture yard (tests/scenarios/fixtures/yard): one client offline or two
+// in a room. Each case checks the outcome and, for failures, the message a script author sees.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/scenario/runner.h"
+#include "app/scenario/session.h"
+#include "platform/prefs/preferences.h"
+
+namespace wy::scenario {
+namespace {
+
+const std::filesystem::path kScripts = std::filesystem::path(WY_TEST_SOURCE_ROOT) / "tests" / "scenarios";
+
+RunResult run(const std::string& body, bool online = true, std::vector<std::string>* trace = nullptr) {
+  const std::string text = std::string(online ? "room 2\n" : "offline\n") +
+                           "project fixtures/yard\nscene Yard\nspawn SpawnA SpawnB\n" + body;
+  ParseResult p = parse_script(text, "t.scn");
+  if (!p.script) {
+    RunResult r;
+    r.message = "parse: " + p.errors.at(0).message;
+    return r;
+  }
+  RunSettings s;
+  if (trace) {
+    s.trace = true;
+    s.out = [trace](const std::string& line) { trace->push_back(line); };
+  }
+  return run_script(*p.script, kScripts, s);
+}
+
+void expect_failure(const RunResult& r, int line, const std::vector<std::string>& parts) {
+  EXPECT_FALSE(r.passed);
+  EXPECT_NE(r.message.find("t.scn:" + std::to_string(line) + ":"), std::string::npos) << r.message;
+  for (const auto& p : parts) EXPECT_NE(r.message.find(p), std::string::npos) << "missing \"" << p << "\" in:\n" << r.message;
+}
+
+TEST(ScenarioRun, PassingScriptCountsChecksAndFrames) {
+  RunResult r = run("frames 3\nexpect 1 @player.tag == Player\nexpect 2 @player1.exists == true\n"
+                    "expect 1 butt4.text == \"Взять\"\nexpect 2 Crate:NetworkView.view_id == 7\n");
+  EXPECT_TRUE(r.passed) << r.message;
+  EXPECT_EQ(r.checks, 4);
+  EXPECT_GT(r.frames, 3u);
+  EXPECT_EQ(r.hook_errors, 0u);
+}
+
+// A failed check names the line, what was expected and what was found, and stops the script.
+TEST(ScenarioRun, FailedCheckStopsWithExpectedAndFound) {
+  RunResult r = run("expect 1 Cam:VehicleCamera.mode == 2\nexpect 1 nothing.active == true\n");
+  expect_failure(r, 5, {"client 1: expected Cam:VehicleCamera.mode == 2, found 0", "expect 1 Cam:VehicleCamera.mode == 2"});
+  EXPECT_EQ(r.checks, 0);
+}
+
+TEST(ScenarioRun, UnknownTargetsFieldsAndTypesAreErrors) {
+  struct Case {
+    const char* line;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"expect 1 Nobody.active == true", "client 1 has no object named \"Nobody\""},
+      {"expect 2 #Nothing.active == true", "client 2 has no object tagged \"Nothing\""},
+      {"expect 1 /Hud/none.active == true", "no object at \"/Hud/none\""},
+      {"expect 1 :Warp.active == true", "no component type \"Warp\" is registered"},
+      {"expect 1 :AutoSave.active == true", "client 1 has no object with a AutoSave"},
+      {"expect 1 Cam:VehicleCamera.speed == 1", "VehicleCamera declares no field \"speed\" (declared: target, mode"},
+      {"expect 1 Crate:VehicleCamera.mode == 1", "/Crate has no VehicleCamera"},
+      {"expect 1 Cam:VehicleCamera.mode == fast", "\"fast\" is not a whole number"},
+      {"expect 1 butt4.tag < butt5", "< applies to numbers only"},
+      {"expect 1 Crate.text == x", "/Crate has no label"},
+      {"expect 1 Crate.layer == Nowhere", "no layer named \"Nowhere\""},
+      {"press 1 Crate", "/Crate has no Button"},
+      {"set 1 Cam:VehicleCamera.mode high", "field \"mode\": \"high\" is not a whole number"},
+      {"forge 1 Cam Hello", "/Cam has no NetworkView"},
+      {"aim 1 Hud", "/Hud has no collider"},
+      {"aim 1 Gold", "no approach lets the ray from /Character0(Clone)/Head/rayGame meet /Gold first"},
+  };
+  for (const auto& c : cases) {
+    RunResult r = run(std::string(c.line) + "\n");
+    expect_failure(r, 5, {c.message});
+  }
+}
+
+TEST(ScenarioRun, PressesObeyTheReachRuleAndRunBindings) {
+  RunResult r = run(
+      "press 1 butt4\npress 1 HiddenButton\nframes 1\n"
+      "expect 1 reached butt4 1\nexpect 1 reached HiddenButton 0\nexpect 1 HiddenButton.reachable == false\n"
+      "expect 1 Cam:VehicleCamera.mode == 1\nexpect 2 Cam:VehicleCamera.mode == 0\n"
+      // A hidden canvas shown by a test hook takes the press.
+      "set 1 HiddenHud:Canvas.enabled true\npress 1 HiddenButton\nframes 1\n"
+      "expect 1 reached HiddenButton 1\nexpect 1 Cam:VehicleCamera.mode == 2\n");
+  EXPECT_TRUE(r.passed) << r.message;
+}
+
+TEST(ScenarioRun, SetWritesFieldsReferencesAndFlags) {
+  RunResult r = run(
+      "set 1 Cam:VehicleCamera.target Crate\nexpect 1 Cam:VehicleCamera.target == Crate\n"
+      "expect 1 Cam:VehicleCamera.target == /Crate\nexpect 2 Cam:VehicleCamera.target == none\n"
+      "set 1 Cam:VehicleCamera.distance 7.5\nexpect 1 Cam:VehicleCamera.distance ~= 7.5\n"
+      "expect 1 Cam:VehicleCamera.distance > 7\n"
+      "set 1 Cam:VehicleCamera.enabled false\nexpect 1 Cam:VehicleCamera.enabled == false\n"
+      "set 1 Cam:VehicleCamera.target none\nexpect 1 Cam:VehicleCamera.target == none\n");
+  EXPECT_TRUE(r.passed) << r.message;
+}
+
+// A forged call goes on the wire from the client without running there; the relay stamps the
+// true sender and the receiving client applies its own rules.
+TEST(ScenarioRun, ForgedCallsArriveAndAreCounted) {
+  std::vector<std::string> trace;
+  RunResult r = run(
+      "forge 2 Crate Hello 5\nforge 2 Crate Hello \"5\"\nframes 1\n"
+      "expect 2 sent Hello 2\nexpect 1 received Hello 2\nexpect 2 received Hello 0\nexpect 1 sent Hello 0\n"
+      "expect 1 log contains \"no receiver for call \\\"Hello\\\" on /Crate\"\nexpect 2 log lacks \"no receiver\"\n"
+      "forge 1 @player2 Hello\nframes 1\nexpect 2 received Hello 0\n",
+      true, &trace);
+  EXPECT_TRUE(r.passed) << r.message;
+  bool int_arg = false, string_arg = false;
+  for (const auto& l : trace) {
+    int_arg = int_arg || l.find("client 1: received \"Hello\" on view 7 (5) from actor 2") != std::string::npos;
+    string_arg = string_arg || l.find("client 1: received \"Hello\" on view 7 (\"5\")") != std::string::npos;
+  }
+  EXPECT_TRUE(int_arg);
+  EXPECT_TRUE(string_arg);
+}
+
+TEST(ScenarioRun, OfflineHasNoWire) {
+  RunResult r = run("expect 1 @player.exists == true\nforge 1 Crate Hello\n", false);
+  expect_failure(r, 6, {"client 1 is not in an online room"});
+}
+
+TEST(ScenarioRun, AimPlacesTheRayOnTheTargetAndOthersSeeTheMove) {
+  RunResult r = run("aim 1 Crate\nframes 30\ntolerance 0.2\nexpect 1 @player.position != -2,0,0\n"
+                    "aim 2 Crate 2\nframes 30\n");
+  EXPECT_TRUE(r.passed) << r.message;
+}
+
+TEST(ScenarioRun, SetupErrorsNameTheirCause) {
+  ParseResult p = parse_script("offline\nproject fixtures/none\nframes 1\n", "t.scn");
+  ASSERT_TRUE(p.script);
+  RunResult r = run_script(*p.script, kScripts, {});
+  EXPECT_FALSE(r.passed);
+  EXPECT_NE(r.message.find("t.scn: set-up: project"), std::string::npos) << r.message;
+
+  r = run("frames 1\n", true);
+  EXPECT_TRUE(r.passed) << r.message;
+  p = parse_script("offline\nproject fixtures/yard\nscene Yard\ncharacter NetTemplates/Nobody\nframes 1\n", "t.scn");
+  r = run_script(*p.script, kScripts, {});
+  EXPECT_NE(r.message.find("no character template \"NetTemplates/Nobody\""), std::string::npos) << r.message;
+  p = parse_script("offline\nproject fixtures/yard\nscene Moon\nframes 1\n", "t.scn");
+  r = run_script(*p.script, kScripts, {});
+  EXPECT_NE(r.message.find("no scene \"Moon\""), std::string::npos) << r.message;
+}
+
+TEST(ScenarioSession, PreferencesAreInPlaceBeforeTheSceneLoads) {
+  register_scenario_types();
+  SessionConfig cfg;
+  cfg.clients = 2;
+  cfg.offline = false;
+  cfg.project = kScripts / "fixtures" / "yard";
+  cfg.scene = "Yard";
+  cfg.prefs = {{2, "string", "Language", "en"}, {1, "float", "Sens", "2.5"}, {1, "int", "QualityS", "2"}};
+  Session s(cfg, {});
+  std::string error;
+  ASSERT_TRUE(s.start(error)) << error;
+  EXPECT_EQ(s.world(2).get<Preferences>().get_string("Language"), "en");
+  EXPECT_FALSE(s.world(1).get<Preferences>().has_key("Language"));
+  EXPECT_FLOAT_EQ(s.world(1).get<Preferences>().get_float("Sens"), 2.5f);
+  EXPECT_EQ(s.world(1).get<Preferences>().get_int("QualityS"), 2);
+  // Without spawn lines the players stand apart, each owning its own.
+  ASSERT_NE(s.player(1, 1), nullptr);
+  ASSERT_NE(s.player(1, 2), nullptr);
+  EXPECT_NE(s.player(1, 1), s.player(1, 2));
+  EXPECT_GT(distance(s.player(1, 1)->position(), s.player(1, 2)->position()), 1.0f);
+}
+
+TEST(ScenarioRun, FileThatCannotBeReadOrParsed) {
+  RunResult r = run_file(kScripts / "no-such-file.scn", {});
+  EXPECT_FALSE(r.passed);
+  EXPECT_NE(r.message.find("cannot be read"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace wy::scenario

@@ -1,0 +1,153 @@
+#include <gtest/gtest.h>
+
+#include "app/scenario/script.h"
+#include "app/scenario/targets.h"
+
+namespace wy::scenario {
+namespace {
+
+std::vector<std::string> words(const std::string& line) {
+  std::vector<Token> t;
+  std::string e;
+  EXPECT_TRUE(tokenize(line, t, e)) << line << ": " << e;
+  std::vector<std::string> out;
+  for (auto& x : t) out.push_back(x.quoted ? "'" + x.text + "'" : x.text);
+  return out;
+}
+
+TEST(ScenarioTokenize, QuotesCommentsAndTags) {
+  using V = std::vector<std::string>;
+  EXPECT_EQ(words("press 1 butt4"), (V{"press", "1", "butt4"}));
+  EXPECT_EQ(words("  frames 5   # settle"), (V{"frames", "5"}));
+  EXPECT_EQ(words("# a comment line"), V{});
+  EXPECT_EQ(words("#tag at line start is a comment"), V{});
+  EXPECT_EQ(words("press 1 #butt4"), (V{"press", "1", "#butt4"}));
+  EXPECT_EQ(words("expect 1 log contains \"no receiver # here\""), (V{"expect", "1", "log", "contains", "'no receiver # here'"}));
+  EXPECT_EQ(words(R"(x "say \"hi\" \\ ok")"), (V{"x", R"('say "hi" \ ok')"}));
+  EXPECT_EQ(words("expect 1 \"player1 2\".active == true"), (V{"expect", "1", "'player1 2.active'", "==", "true"}));
+  EXPECT_EQ(words("forge 1 Crate Hi \"5\""), (V{"forge", "1", "Crate", "Hi", "'5'"}));
+
+  std::vector<Token> t;
+  std::string e;
+  EXPECT_FALSE(tokenize("expect 1 log contains \"open", t, e));
+  EXPECT_EQ(e, "unclosed quote");
+}
+
+TEST(ScenarioParse, ValidScriptKeepsPhasesClientsAndLines) {
+  auto r = parse_script(
+      "# two clients\nroom 2\nseed 7\npref 2 string Language en\n\nframes 3\npress 2 #butt4\n"
+      "expect 1 butt4.active == true\nexpect 2 sent Hello > 0\n",
+      "t.scn");
+  ASSERT_TRUE(r.script) << (r.errors.empty() ? "" : r.errors[0].message);
+  const auto& c = r.script->commands;
+  ASSERT_EQ(c.size(), 7u);
+  EXPECT_EQ(c[0].verb, "room");
+  EXPECT_EQ(c[2].phase, Phase::setup);
+  EXPECT_EQ(c[2].client, 2);
+  EXPECT_EQ(c[3].line, 6);
+  EXPECT_EQ(c[4].client, 2);
+  EXPECT_EQ(c[4].args[0].text, "#butt4");
+  EXPECT_EQ(c[5].phase, Phase::check);
+  EXPECT_EQ(c[6].args.size(), 4u);
+}
+
+// Every wrong line is reported with its number, before anything runs.
+TEST(ScenarioParse, ErrorsNameTheLine) {
+  struct Case {
+    const char* body;  // after "room 2\n" (line 1)
+    const char* message;
+  };
+  const Case cases[] = {
+      {"jump 1", "unknown command \"jump\""},
+      {"press 3 butt4", "client 3 does not exist: the script has 2"},
+      {"press x butt4", "expected a client number"},
+      {"press 1", "expected: press C TARGET"},
+      {"frames 2\nseed 3", "set-up command \"seed\" after the first action"},
+      {"room 3", "already set up"},
+      {"expect 1 butt4.active = true", "expected an operator"},
+      {"expect 1 butt4.colour == red", "unknown property \".colour\""},
+      {"expect 1 butt4 == true", "expected TARGET.property"},
+      {"expect 1 log has \"x\"", "expect C log contains|lacks"},
+      {"expect 1 sent Hello many", "expected a whole number"},
+      {"expect 1 reached # 1", "expected: expect C reached TARGET"},
+      {"key 1 hyper down", "unknown key \"hyper\""},
+      {"key 1 w pressed", "expected down or up"},
+      {"focus 1 yes", "expected true or false"},
+      {"joystick 1 2 0", "expected a number from -1 to 1"},
+      {"aim 1 Crate -1", "expected a number from"},
+      {"set 1 Cam.mode 2", "expected TARGET:Component.field"},
+      {"set 1 Cam:VehicleCamera. 2", "expected TARGET:Component.field"},
+      {"press 1 @ghost", "unknown target \"@ghost\""},
+      {"press 1 /", "names nothing"},
+      {"press 1 #", "expected: press C TARGET"},  // a lone # starts a comment
+      {"pref 1 double Sens 1", "expected int, float or string"},
+      {"pref 1 int Sens 1.5", "not a whole number"},
+      {"frames -1", "expected a whole number from 0"},
+  };
+  for (const auto& c : cases) {
+    auto r = parse_script(std::string("room 2\n") + c.body + "\n", "t.scn");
+    ASSERT_FALSE(r.script) << c.body;
+    ASSERT_FALSE(r.errors.empty()) << c.body;
+    const auto& e = r.errors.back();
+    EXPECT_NE(e.message.find(c.message), std::string::npos) << c.body << " -> " << e.message;
+    EXPECT_GE(e.line, 2) << c.body;
+  }
+}
+
+TEST(ScenarioParse, RoomComesFirstAndIsRequired) {
+  auto r = parse_script("press 1 butt4\n", "t.scn");
+  ASSERT_FALSE(r.script);
+  EXPECT_NE(r.errors[0].message.find("before \"room N\" or \"offline\""), std::string::npos);
+  r = parse_script("seed 3\n# nothing else\n", "t.scn");
+  ASSERT_FALSE(r.script);
+  EXPECT_NE(r.errors[0].message.find("sets up no room"), std::string::npos);
+  // Every bad line is listed, not only the first.
+  r = parse_script("offline\njump\npress 2 x\nframes 1\n", "t.scn");
+  ASSERT_EQ(r.errors.size(), 2u);
+  EXPECT_EQ(r.errors[0].line, 2);
+  EXPECT_EQ(r.errors[1].line, 3);
+}
+
+TEST(ScenarioSubjects, TargetsPropertiesAndFields) {
+  struct Case {
+    const char* text;
+    Target::Kind kind;
+    const char* key;
+    Subject::Prop prop;
+    const char* component;
+    const char* field;
+  };
+  using K = Target::Kind;
+  using P = Subject::Prop;
+  const Case cases[] = {
+      {"#butt4.active", K::tag, "butt4", P::active, "", ""},
+      {"butt4.text", K::name, "butt4", P::text, "", ""},
+      {"player1 2.layer", K::name, "player1 2", P::layer, "", ""},
+      {"/PVCAR/Wheels/Wheel1.parent", K::path, "/PVCAR/Wheels/Wheel1", P::parent, "", ""},
+      {":Joystick.active_in_hierarchy", K::component, "Joystick", P::active_in_hierarchy, "", ""},
+      {"PVCAR:NetworkView.view_id", K::name, "PVCAR", P::field, "NetworkView", "view_id"},
+      {":VehicleCamera.mode", K::component, "VehicleCamera", P::field, "VehicleCamera", "mode"},
+      {":Canvas:Canvas.sortOrder", K::component, "Canvas", P::field, "Canvas", "sortOrder"},
+      {"@player.position", K::player, "", P::position, "", ""},
+      {"@player2:RigidBody.mass", K::player, "", P::field, "RigidBody", "mass"},
+  };
+  for (const auto& c : cases) {
+    Subject s;
+    std::string e;
+    ASSERT_TRUE(parse_subject(c.text, s, e)) << c.text << ": " << e;
+    EXPECT_EQ(s.target.kind, c.kind) << c.text;
+    EXPECT_EQ(s.target.key, c.key) << c.text;
+    EXPECT_EQ(s.prop, c.prop) << c.text;
+    EXPECT_EQ(s.component, c.component) << c.text;
+    EXPECT_EQ(s.field, c.field) << c.text;
+  }
+  Subject s;
+  std::string e;
+  ASSERT_TRUE(parse_subject("@player2.tag", s, e));
+  EXPECT_EQ(s.target.player, 2);
+  EXPECT_FALSE(parse_subject("@player0.tag", s, e));
+  EXPECT_FALSE(parse_subject(".tag", s, e));
+}
+
+}  // namespace
+}  // namespace wy::scenario
