@@ -265,7 +265,10 @@ void World::run_destroy_hooks(SceneObject& o) {
       c->live_ = false;
       guard(c, "on_disable", [&] { c->on_disable(); });
     }
-    if (c->awake_) guard(c, "on_destroy", [&] { c->on_destroy(); });
+    if (c->awake_) {
+      c->awake_ = false;  // once: its object, an ancestor and itself may all be queued
+      guard(c, "on_destroy", [&] { c->on_destroy(); });
+    }
     c->destroyed_ = true;
   }
   auto kids = o.children_;
@@ -305,8 +308,13 @@ void World::flush_destroys() {
     destroy_queue_.clear();
     auto cq = std::move(component_destroy_queue_);
     component_destroy_queue_.clear();
+    // An object queued with one of its ancestors gets its hooks from the ancestor's, after it.
+    const std::unordered_set<SceneObject*> queued(q.begin(), q.end());
     for (SceneObject* o : q) {
-      run_destroy_hooks(*o);
+      bool under_queued = false;
+      for (SceneObject* p = o->parent_; p && !under_queued; p = p->parent_)
+        under_queued = queued.count(p) > 0;
+      if (!under_queued) run_destroy_hooks(*o);
       objs.push_back(o);
     }
     for (Component* c : cq) {
@@ -314,14 +322,22 @@ void World::flush_destroys() {
         c->live_ = false;
         guard(c, "on_disable", [&] { c->on_disable(); });
       }
-      if (c->awake_) guard(c, "on_destroy", [&] { c->on_destroy(); });
+      if (c->awake_) {
+        c->awake_ = false;
+        guard(c, "on_destroy", [&] { c->on_destroy(); });
+      }
       comps.push_back(c);
     }
   }
   if (objs.empty() && comps.empty()) return;
-  auto gone = [](Component* c) { return c == nullptr || c->destroyed_; };
+  // This may run inside a hook (an immediate destroy), while the frame walks these lists by
+  // index: entries are cleared in place and the lists compacted between frames.
   for (auto* list : {&all_components_, &first_tick_, &tick_, &late_tick_, &physics_tick_, &gui_})
-    std::erase_if(*list, gone);
+    for (Component*& c : *list)
+      if (c && c->destroyed_) {
+        c = nullptr;
+        lists_dirty_ = true;
+      }
   for (Component* c : comps) {
     auto& v = c->object_->components_;
     auto it = std::find_if(v.begin(), v.end(), [c](auto& p) { return p.get() == c; });
@@ -347,6 +363,13 @@ void World::flush_destroys() {
     free_object(o);
   }
   std::erase_if(objects_, [](const std::unique_ptr<SceneObject>& p) { return !p; });
+}
+
+void World::compact_lists() {
+  if (!lists_dirty_) return;
+  lists_dirty_ = false;
+  for (auto* list : {&all_components_, &first_tick_, &tick_, &late_tick_, &physics_tick_, &gui_})
+    std::erase(*list, nullptr);
 }
 
 // ---------------------------------------------------------------- lookups
@@ -426,12 +449,13 @@ template <class F> void World::run_list(std::vector<Component*>& list, const cha
   const uint64_t now = frame();
   for (size_t i = 0; i < n; ++i) {
     Component* c = list[i];
-    if (!c->live_ || c->destroyed_ || c->object_->destroyed_ || now < c->eligible_frame_) continue;
+    if (!c || !c->live_ || c->destroyed_ || c->object_->destroyed_ || now < c->eligible_frame_) continue;
     guard(c, hook, [&] { f(*c); });
   }
 }
 
 void World::step(double measured_dt) {
+  compact_lists();
   int physics_steps = clock_.begin_frame(measured_dt);
   scheduler_.begin_frame();
   const uint64_t now = frame();
@@ -443,13 +467,13 @@ void World::step(double measured_dt) {
     const size_t n = first_tick_.size();
     for (size_t i = 0; i < n; ++i) {
       Component* c = first_tick_[i];
-      if (c->started_ || !c->live_ || c->destroyed_ || c->object_->destroyed_ ||
+      if (!c || c->started_ || !c->live_ || c->destroyed_ || c->object_->destroyed_ ||
           now < c->eligible_frame_)
         continue;
       c->started_ = true;
       guard(c, "on_first_tick", [&] { c->on_first_tick(); });
     }
-    std::erase_if(first_tick_, [](Component* c) { return c->started_; });
+    std::erase_if(first_tick_, [](Component* c) { return c && c->started_; });
   }
 
   for (int s = 0; s < physics_steps; ++s) {  // 4
@@ -489,18 +513,23 @@ void World::step(double measured_dt) {
   }
   flush_destroys();
   run_stage(Stage::after_destroy);
+  compact_lists();
 }
 
 void World::notify_focus(bool focus) {
-  auto comps = all_components_;
-  for (Component* c : comps)
-    if (c->live_ && !c->destroyed_) guard(c, "on_focus", [&] { c->on_focus(focus); });
+  // By index: a hook may create components (they wait for the next notice) or destroy some.
+  const size_t n = all_components_.size();
+  for (size_t i = 0; i < n; ++i)
+    if (Component* c = all_components_[i]; c && c->live_ && !c->destroyed_)
+      guard(c, "on_focus", [&] { c->on_focus(focus); });
 }
 
 void World::notify_pause(bool paused) {
-  auto comps = all_components_;
-  for (Component* c : comps)
-    if (c->live_ && !c->destroyed_) guard(c, "on_pause", [&] { c->on_pause(paused); });
+  // By index: a hook may create components (they wait for the next notice) or destroy some.
+  const size_t n = all_components_.size();
+  for (size_t i = 0; i < n; ++i)
+    if (Component* c = all_components_[i]; c && c->live_ && !c->destroyed_)
+      guard(c, "on_pause", [&] { c->on_pause(paused); });
 }
 
 }  // namespace wy

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
 
 #include "recorder.h"
 
@@ -253,4 +254,111 @@ TEST(Reflection, ReferencesToAnyComponentAreRemappedByClone) {
   auto* ca = copy.get_component<AnyRefs>();
   EXPECT_EQ(ca->one.get(), ca);
   EXPECT_EQ(ca->many.at(0).get(), ca);
+}
+
+namespace {
+// Runs a test-supplied action in its frame tick.
+class Doer : public Component {
+  WY_COMPONENT(Doer)
+ public:
+  static void describe(TypeBuilder<Doer>&) {}
+  std::function<void(Doer&)> tick;
+  void on_tick() override {
+    if (tick) tick(*this);
+  }
+};
+
+int count_lines(const Journal& j, const std::string& prefix) {
+  int n = 0;
+  for (auto& l : j.lines) n += l.rfind(prefix, 0) == 0;
+  return n;
+}
+}  // namespace
+
+TEST(Objects, DestroyHooksRunOnceWhateverWasQueuedFirst) {
+  // Each case queues destroys of overlapping things in one frame.
+  struct Case {
+    const char* name;
+    void (*queue)(World&, SceneObject& parent, SceneObject& child, Recorder& child_rec);
+    bool parent_goes;
+  };
+  const Case cases[] = {
+      {"component then its object", [](World& w, SceneObject&, SceneObject& c, Recorder& r) { w.destroy(r); w.destroy(c); }, false},
+      {"object then its component", [](World& w, SceneObject&, SceneObject& c, Recorder& r) { w.destroy(c); w.destroy(r); }, false},
+      {"component then the parent", [](World& w, SceneObject& p, SceneObject&, Recorder& r) { w.destroy(r); w.destroy(p); }, true},
+      {"child then its parent", [](World& w, SceneObject& p, SceneObject& c, Recorder&) { w.destroy(c); w.destroy(p); }, true},
+  };
+  for (const Case& tc : cases) {
+    SCOPED_TRACE(tc.name);
+    Journal j;
+    World w;
+    auto& parent = w.create_object("P");
+    auto& child = w.create_object("C", &parent);
+    add_recorder(parent, j, "P");
+    auto& cr = add_recorder(child, j, "C");
+    w.step();
+    j.lines.clear();
+    tc.queue(w, parent, child, cr);
+    w.step();
+    EXPECT_EQ(count_lines(j, "C:destroy"), 1);
+    EXPECT_EQ(count_lines(j, "C:disable"), 1);
+    EXPECT_EQ(count_lines(j, "P:destroy"), tc.parent_goes ? 1 : 0);
+    if (tc.parent_goes) {
+      EXPECT_LT(j.index("P:destroy parent=- kids=1"), j.index("C:destroy parent=P kids=0"));
+    }
+    w.run_frames(2);
+  }
+}
+
+TEST(Objects, ObjectParentedUnderADyingOneGoesWithIt) {
+  // Put under a destroyed parent before the end of the frame: destroyed with it, hooks and all.
+  Journal j;
+  World w;
+  auto& parent = w.create_object("P");
+  auto& late = w.create_object("L");
+  add_recorder(parent, j, "P");
+  add_recorder(late, j, "L");
+  Ref<SceneObject> lh(&late);
+  w.step();
+  w.destroy(parent);
+  late.set_parent(&parent);
+  w.step();
+  EXPECT_FALSE(lh);
+  EXPECT_EQ(count_lines(j, "L:destroy"), 1);
+  EXPECT_EQ(w.object_count(), 0u);
+  EXPECT_EQ(w.component_count(), 0u);
+  w.run_frames(3);  // nothing of it is ticked again
+  EXPECT_EQ(count_lines(j, "L:tick"), 2);
+}
+
+TEST(Objects, DestroyImmediateFromAHookLeavesTheFrameSound) {
+  // A tick that destroys at once: later components of this frame still tick, freed ones never.
+  struct Case {
+    const char* name;
+    bool self;
+  };
+  for (const Case tc : {Case{"another object", false}, Case{"its own object", true}}) {
+    SCOPED_TRACE(tc.name);
+    Journal j;
+    World w;
+    auto& a = w.create_object("A");
+    auto& b = w.create_object("B");
+    auto& c = w.create_object("C");
+    auto& doer = a.add_component<Doer>();
+    add_recorder(b, j, "B");
+    add_recorder(c, j, "C");
+    Ref<SceneObject> bh(&b), ah(&a);
+    doer.tick = [&, self = tc.self](Doer& d) {
+      SceneObject* victim = self ? &d.object() : bh.get();
+      d.tick = nullptr;
+      if (victim) d.world().destroy_immediate(*victim);
+    };
+    w.step();
+    EXPECT_EQ(tc.self ? bool(ah) : bool(bh), false);
+    EXPECT_TRUE(j.has("C:tick"));
+    EXPECT_TRUE(j.has("C:late"));
+    EXPECT_EQ(count_lines(j, "B:tick"), tc.self ? 1 : 0);
+    w.run_frames(2);
+    EXPECT_EQ(count_lines(j, "C:tick"), 3);
+  }
 }
