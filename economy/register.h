@@ -1,0 +1,8 @@
+#pragma once
+
+namespace game {
+
+// Registers the economy component types (idempotent).
+void register_economy_types();
+
+}  // namespace game
