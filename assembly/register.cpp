@@ -1,10 +1,14 @@
 #include "assembly/register.h"
 
+#include "assembly/engine_collection.h"
 #include "assembly/mission_complite.h"
 #include "platform/core/reflection.h"
 
 namespace game {
 
-void register_assembly_types() { wy::TypeRegistry::instance().add<MissionComplite>(); }
+void register_assembly_types() {
+  wy::TypeRegistry::instance().add<MissionComplite>();
+  wy::TypeRegistry::instance().add<EngineCollection>();
+}
 
 }  // namespace game
