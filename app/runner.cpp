@@ -27,6 +27,24 @@
 #if WY_HAS_NET
 #include "platform/net/register.h"
 #endif
+#if WY_HAS_VEHICLE
+#include "platform/vehicle/register.h"
+#endif
+#if WY_HAS_GAME_ASSEMBLY
+#include "assembly/register.h"
+#endif
+#if WY_HAS_GAME_PLAYER
+#include "player/register.h"
+#endif
+#if WY_HAS_GAME_ECONOMY
+#include "economy/register.h"
+#endif
+#if WY_HAS_GAME_ROOMS
+#include "rooms/register.h"
+#endif
+#if WY_HAS_GAME_FRONTEND
+#include "frontend/register.h"
+#endif
 
 namespace wy::app {
 
@@ -49,6 +67,24 @@ void register_all_types() {
 #endif
 #if WY_HAS_NET
   register_net_types();
+#endif
+#if WY_HAS_VEHICLE
+  register_vehicle_types();
+#endif
+#if WY_HAS_GAME_ASSEMBLY
+  game::register_assembly_types();
+#endif
+#if WY_HAS_GAME_PLAYER
+  game::register_player_types();
+#endif
+#if WY_HAS_GAME_ECONOMY
+  game::register_economy_types();
+#endif
+#if WY_HAS_GAME_ROOMS
+  game::register_rooms_types();
+#endif
+#if WY_HAS_GAME_FRONTEND
+  game::register_frontend_types();
 #endif
 }
 

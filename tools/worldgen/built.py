@@ -8,7 +8,14 @@ registers, so a name goes in only once all of them (the headless runner included
 """
 
 BUILT = frozenset([
-    # "MissionComplite",
+    "VehicleController",
+    "VehicleStateSync",
+    "VehicleCamera",
+    "OwnershipBridge",
+    "WheelCollider",
+    "DrivingControls",
+    "PedalButton",
+    "MissionComplite",
     # "PVCARTAG",
     # "EngineCollection",
     # "GasBak",
@@ -16,7 +23,7 @@ BUILT = frozenset([
     # "SyncColors",
 ])
 
-# Platform vehicle types, as the vehicle module registers them (the headless runner does not).
+# Platform vehicle types, as the vehicle module registers them.
 VEHICLE_CONTROLLER = "VehicleController"
 VEHICLE_STATE_SYNC = "VehicleStateSync"
 VEHICLE_CAMERA = "VehicleCamera"
