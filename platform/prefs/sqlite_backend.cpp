@@ -2,7 +2,9 @@
 
 #include <sqlite3.h>
 
+#include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace wy {
 
@@ -79,7 +81,10 @@ bool SqlitePrefsBackend::load_all(PrefMap& out) {
       if (v < INT32_MIN || v > INT32_MAX) { ++skipped_; continue; }
       out[key] = static_cast<int>(v);
     } else if (kind == kind_float && (type == SQLITE_FLOAT || type == SQLITE_INTEGER)) {
-      out[key] = static_cast<float>(sqlite3_column_double(select_, 2));
+      // Written by something else, a value may be beyond what a float holds.
+      double v = sqlite3_column_double(select_, 2);
+      if (!std::isfinite(v) || std::fabs(v) > std::numeric_limits<float>::max()) { ++skipped_; continue; }
+      out[key] = static_cast<float>(v);
     } else if (kind == kind_string && type == SQLITE_TEXT) {
       const char* t = reinterpret_cast<const char*>(sqlite3_column_text(select_, 2));
       out[key] = std::string(t, static_cast<size_t>(sqlite3_column_bytes(select_, 2)));

@@ -186,10 +186,12 @@ TEST(PreferencesFile, RowsOfAnUnknownShapeAreSkippedWithAWarning) {
     ASSERT_TRUE(b) << error;
     b->put("good", 5);
   }
-  // Rows written by something else: an unknown kind, and a kind that does not match the value.
+  // Rows written by something else: an unknown kind, a kind that does not match the value,
+  // and a float no float can hold.
   sqlite3* db = nullptr;
   ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
-  ASSERT_EQ(sqlite3_exec(db, "INSERT INTO prefs VALUES ('odd', 9, 'x'), ('lying', 0, 'text')", nullptr, nullptr, nullptr),
+  ASSERT_EQ(sqlite3_exec(db, "INSERT INTO prefs VALUES ('odd', 9, 'x'), ('lying', 0, 'text'), ('huge', 1, 1e300)",
+                         nullptr, nullptr, nullptr),
             SQLITE_OK);
   sqlite3_close(db);
 
@@ -199,7 +201,8 @@ TEST(PreferencesFile, RowsOfAnUnknownShapeAreSkippedWithAWarning) {
   EXPECT_EQ(p.get_int("good"), 5);
   EXPECT_FALSE(p.has_key("odd"));
   EXPECT_FALSE(p.has_key("lying"));
-  EXPECT_TRUE(w.log().contains("2 unreadable entries", LogLevel::warning));
+  EXPECT_FALSE(p.has_key("huge"));
+  EXPECT_TRUE(w.log().contains("3 unreadable entries", LogLevel::warning));
 }
 
 }  // namespace
