@@ -2,6 +2,7 @@
 
 #include "assembly/engine_collection.h"
 #include "assembly/mission_complite.h"
+#include "assembly/pvcartag.h"
 #include "platform/core/reflection.h"
 
 namespace game {
@@ -9,6 +10,7 @@ namespace game {
 void register_assembly_types() {
   wy::TypeRegistry::instance().add<MissionComplite>();
   wy::TypeRegistry::instance().add<EngineCollection>();
+  wy::TypeRegistry::instance().add<PVCARTAG>();
 }
 
 }  // namespace game
