@@ -211,7 +211,14 @@ SceneObject& World::clone(const SceneObject& source, SceneObject* parent) {
       if (!k->destroyed_) copy(*k, &dst, false);
     return dst;
   };
-  SceneObject& root = copy(source, parent, true);
+  // The root joins its parent only once the copy is complete: the parent may lie inside the
+  // source, whose hierarchy the copy walks.
+  SceneObject& root = copy(source, nullptr, true);
+  if (parent) {
+    root.parent_ = parent;
+    parent->children_.push_back(&root);
+    root.recompute_active(parent->active_in_hierarchy_);
+  }
   for (auto& [src, dst] : pairs)
     for (const auto& f : src->type().fields()) f.set(*dst, remap(f.get(*src), maps));
   end_batch();

@@ -362,3 +362,23 @@ TEST(Objects, DestroyImmediateFromAHookLeavesTheFrameSound) {
     EXPECT_EQ(count_lines(j, "C:tick"), 3);
   }
 }
+
+TEST(Objects, CloneUnderItsOwnSourceCopiesTheHierarchyAsItWas) {
+  // The clone goes below its source (or below one of its children): only what was there before.
+  for (bool under_child : {false, true}) {
+    SCOPED_TRACE(under_child ? "under a child" : "under the source");
+    World w;
+    auto& src = w.create_object("S");
+    auto& kid = w.create_object("K", &src);
+    w.create_object("G", &kid);
+    SceneObject& into = under_child ? kid : src;
+    auto& copy = w.clone(src, &into);
+    EXPECT_EQ(copy.name(), "S(Clone)");
+    EXPECT_EQ(copy.parent(), &into);
+    ASSERT_EQ(copy.children().size(), 1u);
+    EXPECT_EQ(copy.children()[0]->name(), "K");
+    ASSERT_EQ(copy.children()[0]->children().size(), 1u);
+    EXPECT_TRUE(copy.children()[0]->children()[0]->children().empty());
+    EXPECT_EQ(w.object_count(), 6u);
+  }
+}
