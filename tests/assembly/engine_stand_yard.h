@@ -33,8 +33,10 @@ inline void add_stand(wy::World& w) {
     add_part(w, kStandParts[i], {3.0f * static_cast<float>(i), 1, 40});
 
   w.begin_batch();
-  wy::SceneObject* car = w.find_with_tag("PVCAR");
-  auto& ctrl = car->add_component<wy::VehicleController>();
+  // The car's own controller where the car is built already, else one of its own.
+  wy::SceneObject* car = w.find_with_tag("PVCAR", true);
+  auto* existing = car->get_component<wy::VehicleController>();
+  auto& ctrl = existing ? *existing : car->add_component<wy::VehicleController>();
   ctrl.set_max_speed(kBaseSpeed);
 
   wy::SceneObject& stand = w.create_object("EngineStand");
