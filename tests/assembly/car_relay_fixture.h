@@ -6,8 +6,10 @@
 // test sets. Offline for one client, or inside a room harness's set-up.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "assembly/pvcartag.h"
 #include "economy/gas_bak.h"
@@ -30,6 +32,21 @@ class FakeStand : public wy::Component {
   void set_all(bool on) { engine.fill(on); }
 };
 
+// Hears every install and removal call that reaches the car, beside the relay.
+class CallCounter : public wy::Component {
+  WY_COMPONENT(CallCounter)
+ public:
+  static void describe(wy::TypeBuilder<CallCounter>& t) {
+    auto hear = [&t](std::string_view name) {
+      t.receiver_call(std::string(name), [name](CallCounter& c) { c.heard.emplace_back(name); });
+    };
+    for (std::string_view call : kCarInstallCalls) hear(call);
+    for (const CarRemoval& call : kCarRemovalCalls) hear(call.name);
+  }
+  std::vector<std::string> heard;
+  int count(std::string_view call) const { return static_cast<int>(std::count(heard.begin(), heard.end(), call)); }
+};
+
 inline bool is_wheel_collider_object(std::string_view field) {
   return field.starts_with("NewWheelCollider") || (field.starts_with("Wheel") && field.ends_with("Colliders"));
 }
@@ -38,6 +55,7 @@ inline PVCARTAG& build_car(wy::World& w) {
   wy::register_vehicle_types();
   register_economy_types();
   wy::TypeRegistry::instance().add<FakeStand>();
+  wy::TypeRegistry::instance().add<CallCounter>();
   wy::SceneObject& car = *w.find_with_tag("PVCAR", true);
   wy::SceneObject& benz = add_part(w, Part::Benz, {5, 1, 5});
   auto& gas = benz.add_component<GasBak>();
@@ -53,6 +71,7 @@ inline PVCARTAG& build_car(wy::World& w) {
   auto& ctrl = car.add_component<wy::VehicleController>();
   auto& sync = car.add_component<wy::VehicleStateSync>();
   auto& relay = car.add_component<PVCARTAG>();
+  car.add_component<CallCounter>();
   for (std::string_view field : kCarObjectFields) {
     wy::SceneObject* o = nullptr;
     if (field == "PVCAR") o = &car;
@@ -90,11 +109,13 @@ struct CarView {
   GasBak& gas() const { return *relay->gb; }
   FakeStand& stand() const { return *static_cast<FakeStand*>(relay->engineCol.get()); }
   wy::WheelCollider* collider(std::string_view field) const { return o(field).get_component<wy::WheelCollider>(); }
+  CallCounter& calls() const { return *o("PVCAR").get_component<CallCounter>(); }
 };
 
 // One offline client; flags are set on its own player as the hand would set them.
 struct RelayYard : OfflineYard, CarView {
   RelayYard() {
+    add_part(w, Part::SeatDriver, {3, 1, 10});
     relay = &build_car(w);
     start();
   }
