@@ -1,6 +1,7 @@
 #include "platform/save/save_store.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/app/storage.h"
 #include "platform/core/world.h"
@@ -38,6 +39,18 @@ std::vector<Target> marked(const World& w) {
     }
   }
   return out;
+}
+
+// JSON has no NaN or infinity; such a member is left out rather than written as null, which
+// would make the next load refuse the whole file.
+bool finite(const Value& v) {
+  if (auto* f = std::get_if<float>(&v)) return std::isfinite(*f);
+  if (auto* q = std::get_if<Quat>(&v)) return std::isfinite(q->x) && std::isfinite(q->y) && std::isfinite(q->z) && std::isfinite(q->w);
+  if (auto* p = std::get_if<Vec3>(&v)) return std::isfinite(p->x) && std::isfinite(p->y) && std::isfinite(p->z);
+  if (auto* c = std::get_if<Color>(&v)) return std::isfinite(c->r) && std::isfinite(c->g) && std::isfinite(c->b) && std::isfinite(c->a);
+  if (auto* l = std::get_if<ValueList>(&v))
+    return std::all_of(l->begin(), l->end(), [](const Value& e) { return finite(e); });
+  return true;
 }
 
 json encode(const Value& v) {
@@ -138,8 +151,16 @@ std::string SaveStore::snapshot() const {
       continue;
     }
     json fields = json::object();
-    for (const auto& f : c.type().fields())
-      if (f.saved) fields[f.name] = encode(f.get(c));
+    for (const auto& f : c.type().fields()) {
+      if (!f.saved) continue;
+      Value v = f.get(c);
+      if (!finite(v)) {
+        world_.log().warn("save file: {} field \"{}\" is not a finite number; not saved",
+                          c.describe_location(), f.name);
+        continue;
+      }
+      fields[f.name] = encode(v);
+    }
     entries.push_back({{"object", path}, {"type", c.type().name()}, {"n", t.ordinal}, {"fields", fields}});
   }
   json doc = {{"format", format_tag}, {"version", format_version}, {"entries", entries}};

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <nlohmann/json.hpp>
 
 #include "platform/app/storage.h"
@@ -69,6 +70,16 @@ TEST_F(SaveFile, AutoSaveStoresMarkedMembersAndSceneStartRestoresThemBeforeFirst
   EXPECT_EQ(stand()->progress, 0);
   world.step();
   EXPECT_EQ(car()->seen_at_first_tick, 7);
+}
+
+TEST_F(SaveFile, ANonFiniteMemberIsLeftOutAndTheRestStillLoads) {
+  car()->progress = 6;
+  car()->litres = std::numeric_limits<float>::quiet_NaN();
+  ASSERT_TRUE(store().auto_save());
+  EXPECT_TRUE(world.log().contains("field \"litres\" is not a finite number"));
+  reload();
+  EXPECT_EQ(car()->progress, 6);
+  EXPECT_EQ(car()->litres, 0);
 }
 
 TEST_F(SaveFile, OnlyScenesThatAskLoadTheFile) {

@@ -43,6 +43,7 @@ class Probe : public Component {
   int progress = 0;    // saved
   bool unlocked = false;  // saved
   ObjectRef anchor;       // saved
+  float litres = 0;       // saved
   int seen_at_first_tick = -1;
 
   void on_create() override { note("create"); }
@@ -69,6 +70,7 @@ class Probe : public Component {
     t.field("progress", &Probe::progress).saved();
     t.field("unlocked", &Probe::unlocked).saved();
     t.field("anchor", &Probe::anchor).saved();
+    t.field("litres", &Probe::litres).saved();
   }
 
  private:
