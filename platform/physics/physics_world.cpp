@@ -782,6 +782,13 @@ bool exact_ray(const ColliderProxy& p, const btTransform& t, const btVector3& fr
   return false;
 }
 
+// True when the filter asks a query to pass over this broadphase entry (the caller's own body).
+bool ignores(const QueryFilter& filter, btBroadphaseProxy* proxy) {
+  auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+  return filter.ignore_body && o->getUserIndex() == kind_body &&
+         static_cast<const BodyProxy*>(o->getUserPointer())->body == filter.ignore_body;
+}
+
 struct RayCallback : btCollisionWorld::RayResultCallback {
   RayCallback(const PhysicsWorld::Impl& i, const QueryFilter& f, btVector3 a, btVector3 b, bool every)
       : impl(i), filter(f), from(a), to(b), all(every) {}
@@ -792,13 +799,7 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
   struct Hit { ColliderProxy* p; float fraction; btVector3 normal; };
   std::vector<Hit> hits;
 
-  bool needsCollision(btBroadphaseProxy* proxy) const override {
-    auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    if (filter.ignore_body && o->getUserIndex() == kind_body &&
-        static_cast<const BodyProxy*>(o->getUserPointer())->body == filter.ignore_body)
-      return false;
-    return true;
-  }
+  bool needsCollision(btBroadphaseProxy* proxy) const override { return !ignores(filter, proxy); }
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normal_in_world) override {
     int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
     ColliderProxy* p = impl.proxy_of(r.m_collisionObject, child);
@@ -953,13 +954,7 @@ struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
   const PhysicsWorld::Impl& impl;
   const QueryFilter& filter;
   ColliderProxy* best = nullptr;
-  bool needsCollision(btBroadphaseProxy* proxy) const override {
-    auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    if (filter.ignore_body && o->getUserIndex() == kind_body &&
-        static_cast<const BodyProxy*>(o->getUserPointer())->body == filter.ignore_body)
-      return false;
-    return true;
-  }
+  bool needsCollision(btBroadphaseProxy* proxy) const override { return !ignores(filter, proxy); }
   btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normal_in_world) override {
     int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
     ColliderProxy* p = impl.proxy_of(r.m_hitCollisionObject, child);
