@@ -1,5 +1,7 @@
 #include "platform/scene/scene_manager.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <set>
 
@@ -118,13 +120,13 @@ std::shared_ptr<SceneLoad> SceneManager::load(int index) {
   return request(entry(index), false, "index " + std::to_string(index));
 }
 std::shared_ptr<SceneLoad> SceneManager::load(std::string_view name) {
-  return request(entry(name), false, "\"" + std::string(name) + "\"");
+  return request(entry(name), false, fmt::format("\"{}\"", name));
 }
 std::shared_ptr<SceneLoad> SceneManager::load_async(int index) {
   return request(entry(index), true, "index " + std::to_string(index));
 }
 std::shared_ptr<SceneLoad> SceneManager::load_async(std::string_view name) {
-  return request(entry(name), true, "\"" + std::string(name) + "\"");
+  return request(entry(name), true, fmt::format("\"{}\"", name));
 }
 
 bool SceneManager::load_now(int index) {
