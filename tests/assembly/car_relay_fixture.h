@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -107,7 +108,11 @@ struct CarView {
   wy::VehicleController& ctrl() const { return *relay->CarCtrl; }
   wy::VehicleStateSync& sync() const { return *relay->car_sync; }
   GasBak& gas() const { return *relay->gb; }
-  FakeStand& stand() const { return *static_cast<FakeStand*>(relay->engineCol.get()); }
+  FakeStand& stand() const {
+    auto* s = dynamic_cast<FakeStand*>(relay->engineCol.get());
+    if (!s) throw std::logic_error("the relay is not wired to the stand stand-in");
+    return *s;
+  }
   wy::WheelCollider* collider(std::string_view field) const { return o(field).get_component<wy::WheelCollider>(); }
   CallCounter& calls() const { return *o("PVCAR").get_component<CallCounter>(); }
 };

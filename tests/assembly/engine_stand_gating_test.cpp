@@ -113,7 +113,7 @@ TEST(EngineStandGating, CarryingAReplacementMarksTheShownModel) {
       {Part::AirFilter, StandModel::Compressor, "isCompressor"},   {Part::Detal01, StandModel::AirFilter, "isFilter"},
       {Part::Detal02, StandModel::CamVal, "isCam"},                {Part::Detal03, StandModel::Czulindr, "isPistons"},
   };
-  const wy::TypeInfo& type = *wy::TypeRegistry::instance().find("EngineCollection");
+  const wy::TypeInfo& type = wy::type_info<EngineCollection>();
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.mark));
     OfflineStand y;

@@ -7,7 +7,7 @@
 namespace game::test {
 namespace {
 
-const wy::TypeInfo& stand_type() { return *wy::TypeRegistry::instance().find("EngineCollection"); }
+const wy::TypeInfo& stand_type() { return wy::type_info<EngineCollection>(); }
 
 // Runs the receiver by its remote-call name, as a call arriving on the stand's view would.
 void receive(EngineCollection& ec, std::string_view call) {
