@@ -16,9 +16,9 @@ BUILT = frozenset([
     "DrivingControls",
     "PedalButton",
     "MissionComplite",
-    # "PVCARTAG",
-    # "EngineCollection",
-    # "GasBak",
+    "PVCARTAG",
+    "EngineCollection",
+    "GasBak",
     # "SetColorCar",
     # "SyncColors",
 ])

@@ -88,8 +88,8 @@ def figure_names(group):
 
 
 def _part(parent, fields, field, name, tag=None, pos=None, size=None, collider=None, active=False,
-          material="Part"):
-    o = parent.child(Obj(name, tag=tag, active=active, pos=pos))
+          material="Part", layer=None):
+    o = parent.child(Obj(name, tag=tag, layer=layer, active=active, pos=pos))
     if collider == "trigger":
         trigger_box(o, size)
     elif collider == "solid":
@@ -117,9 +117,10 @@ def build():
         _part(wheels, f, f"Wheel{n}Colliders", f"Wheel{n}Colliders", pos=pos, material=None)
         _part(wheels, f, f"fakeWheel{n}", f"fakeWheel{n}", tag=fit_tag, pos=pos, size=WHEEL_UPRIGHT,
               collider="trigger", material="Ghost")
-        # Holds the car up while the corner has no wheel.
+        # Holds the car up while the corner has no wheel; on the ray-skip layer, so the ghost in
+        # the same place stays the ray's target.
         _part(wheels, f, f"fakeWheelColliders{n}", f"fakeWheelColliders{n}", pos=pos, size=WHEEL_UPRIGHT,
-              collider="solid", active=True, material=None)
+              collider="solid", active=True, material=None, layer="RaySkip")
         for s in (1, 2):
             model = f"WheelNew{corner}1Fake" if s == 1 else f"WheelNew2{corner}Fake"
             _part(wheels, f, f"NewWheel{s}{corner}", model, pos=pos, size=WHEEL_UPRIGHT, collider="trigger",

@@ -1,7 +1,8 @@
 """The 52 loose car parts: how the game finds each one, its collider, where it lies."""
 
 import layout
-from scenedata import Obj
+from built import built
+from scenedata import CompRef, Obj
 from shapes import looks, mesh, resting, solid_box, trigger_box
 
 WHEEL = (0.7, 0.3, 0.7)
@@ -113,4 +114,9 @@ def build():
     # The canister's handle is a second ray target for the same pick.
     handle = by_field["Benz"].child(Obj("Handle", tag="benz2", layer="Parts", pos=(0.0, 0.25, 0.0)))
     trigger_box(handle, (0.08, 0.08, 0.2))
+    if built("GasBak"):
+        canister = by_field["Benz"]
+        label = canister.child(Obj("LitreLabel", layer="Parts", pos=(0.0, 0.45, 0.0)))
+        label.add("RichLabel")
+        canister.add("GasBak", FloatGas=0.0, textGas=CompRef(label, "RichLabel"))
     return roots, by_field
