@@ -19,7 +19,8 @@ void EngineCollection::install(const StandRow& row) {
 
 // A sport part adds its bonus only while it is not counted yet, so swapping a part back and
 // forth cannot raise the speed without bound; its stock counterpart takes the bonus back at
-// the speeds its rule names. The gears follow only a speed that changed.
+// the speeds its rule names, and only a bonus that was counted, so refitting a stock part
+// never takes the car below what its parts give. The gears follow only a speed that changed.
 void EngineCollection::change_top_speed(const SpeedRule& rule) {
   wy::VehicleController* car = carCtrl.get();
   if (!car) return;  // reported at the first tick
@@ -29,7 +30,7 @@ void EngineCollection::change_top_speed(const SpeedRule& rule) {
     if (counted) return;
     counted = true;
   } else {
-    if (!rule.holds(before)) return;
+    if (!counted || !rule.holds(before)) return;
     counted = false;
   }
   const float after = before + rule.change;

@@ -111,8 +111,10 @@ const SpeedCase kSpeedCases[] = {
     {"stock parts away from their speeds change nothing", 160,
      {"czulindrActive", "CamValActive", "AirFilterActive", "Detal02Active", "AirFilterActive"},
      {160, 160, 160, 175, 175}, 1},
-    {"at 200 and above the stock pistons and camshaft subtract as their rules say", 230,
-     {"czulindrActive", "CamValActive", "czulindrActive"}, {205, 190, 190}, 2},
+    {"a stock part takes back no bonus that was never counted, whatever the speed", 230,
+     {"czulindrActive", "CamValActive", "AirFilterActive"}, {230, 230, 230}, 0},
+    {"the stock pistons taken off and refitted beside the compressor and sport camshaft", 160,
+     {"Detal01Active", "Detal02Active", "czulindrActive"}, {190, 205, 205}, 2},
 };
 
 TEST(EngineStandInstall, TopSpeedSequences) {
