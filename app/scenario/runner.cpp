@@ -277,10 +277,35 @@ class Executor {
     return v;
   }
 
+  // A reference as a check sees it: compared by name, by path for a VALUE starting with `/`,
+  // and by identity for a VALUE that is a player target (`@player2/player/Camera/headtarget`),
+  // which tells apart same-named objects of different players.
+  std::string reference_text(int client, const SceneObject* found, const std::string& expected) {
+    if (!expected.starts_with("@")) return object_text(found, expected);
+    Target t;
+    std::string e;
+    if (!parse_target(expected, t, e)) throw Failure{e};
+    SceneObject* want = session_->resolve(client, t, e);
+    if (!want) throw Failure{e};
+    if (found == want) return expected;
+    return found ? found->path() : "none";
+  }
+
   void set_field(const Command& c) {
     Subject s;
     std::string e;
-    parse_field_subject(c.args[0].text, s, e);
+    const std::string& t = c.args[0].text;
+    if (t.find(':', t.starts_with(":") ? 1 : 0) == std::string::npos) {
+      parse_subject(t, s, e);
+      SceneObject* o = session_->resolve(c.client, s.target, e);
+      if (!o) throw Failure{e};
+      const std::string v = value_text(c.args, 1);
+      if (s.prop == Subject::Prop::tag) o->set_tag(v);
+      else if (s.prop == Subject::Prop::name) o->set_name(v);
+      else o->set_active(*parse_bool(v));
+      return;
+    }
+    parse_field_subject(t, s, e);
     SceneObject* o = session_->resolve(c.client, s.target, e);
     if (!o) throw Failure{e};
     Component& comp = component(*o, s.component);
@@ -362,7 +387,7 @@ class Executor {
         }
         break;
       }
-      case Subject::Prop::parent: found = object_text(o->parent(), text); break;
+      case Subject::Prop::parent: found = reference_text(c.client, o->parent(), text); break;
       case Subject::Prop::position: found = o->position(); kind = FieldKind::Vec3; break;
       case Subject::Prop::text: found = text_of(*o); break;
       case Subject::Prop::reachable: {
@@ -386,7 +411,7 @@ class Executor {
           const SceneObject* target = nullptr;
           if (auto* r = std::get_if<ObjectRef>(&found)) target = r->get();
           if (auto* r = std::get_if<ComponentRef>(&found)) target = r->get() ? &r->get()->object() : nullptr;
-          found = object_text(target, text);
+          found = reference_text(c.client, target, text);
           kind = FieldKind::String;
         } else if (kind == FieldKind::Template) {
           const auto& t = std::get<TemplateRef>(found);

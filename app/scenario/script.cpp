@@ -113,7 +113,34 @@ bool check_expect(const Command& c, std::string& e) {
     e = "expected: expect C TARGET.property OP VALUE";
     return false;
   }
-  return op_ok(a[1], e);
+  if (!op_ok(a[1], e)) return false;
+  // A player target as the value of a reference check is checked like any target.
+  if (a.size() == 3 && a[2].text.starts_with("@") && (s.prop == Subject::Prop::parent || s.prop == Subject::Prop::field)) {
+    Target t;
+    return parse_target(a[2].text, t, e);
+  }
+  return true;
+}
+
+// `set` writes a declared field, or an object's own tag, name or active flag.
+bool set_ok(const Command& c, std::string& e) {
+  const std::string& t = c.args[0].text;
+  Subject s;
+  if (t.find(':', t.starts_with(":") ? 1 : 0) != std::string::npos) return parse_field_subject(t, s, e);
+  const std::string_view prop = std::string_view(t).substr(t.rfind('.') == std::string::npos ? t.size() : t.rfind('.') + 1);
+  if (prop != "tag" && prop != "name" && prop != "active") {
+    e = fmt::format("\"{}\": expected TARGET:Component.field, TARGET.tag, TARGET.name or TARGET.active", t);
+    return false;
+  }
+  if (!parse_subject(t, s, e)) return false;
+  if (s.prop == Subject::Prop::active) {
+    if (c.args.size() != 2) {
+      e = "expected: set C TARGET.active true|false";
+      return false;
+    }
+    return bool_ok(c.args[1], e);
+  }
+  return true;
 }
 
 const std::array kGrammar{
@@ -164,11 +191,7 @@ const std::array kGrammar{
     Grammar{"leave", Phase::action, true, 0, 0, "leave C", {}},
     Grammar{"focus", Phase::action, true, 1, 1, "focus C true|false", [](const Command& c, std::string& e) { return bool_ok(c.args[0], e); }},
     Grammar{"pause", Phase::action, true, 1, 1, "pause C true|false", [](const Command& c, std::string& e) { return bool_ok(c.args[0], e); }},
-    Grammar{"set", Phase::action, true, 2, -1, "set C TARGET:Component.field VALUE",
-            [](const Command& c, std::string& e) {
-              Subject s;
-              return parse_field_subject(c.args[0].text, s, e);
-            }},
+    Grammar{"set", Phase::action, true, 2, -1, "set C TARGET:Component.field|.tag|.name|.active VALUE", set_ok},
     Grammar{"forge", Phase::action, true, 2, 3, "forge C TARGET NAME [ARG]", [](const Command& c, std::string& e) { return target_ok(c.args[0], e); }},
     Grammar{"expect", Phase::check, true, 1, -1, "expect C TARGET.property OP VALUE", check_expect},
 };

@@ -342,8 +342,14 @@ SceneObject* Session::resolve(int client, const Target& t, std::string& error) {
         return nullptr;
       }
       o = player(client, owner);
-      if (!o) error = fmt::format("client {} has no player object of client {}", client, owner);
-      return o;
+      if (!o) {
+        error = fmt::format("client {} has no player object of client {}", client, owner);
+        return nullptr;
+      }
+      if (t.key.empty()) return o;
+      SceneObject* below = o->find_child(t.key);
+      if (!below) error = fmt::format("client {}: the player object of client {} has no \"{}\"", client, owner, t.key);
+      return below;
     }
   }
   return nullptr;

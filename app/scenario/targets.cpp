@@ -33,6 +33,15 @@ bool parse_target(std::string_view t, Target& out, std::string& error) {
         return false;
       }
       auto n = rest.substr(6);
+      // `@playerN/a/b`: an object below that player object.
+      if (const size_t slash = n.find('/'); slash != std::string_view::npos) {
+        out.key = std::string(n.substr(slash + 1));
+        n = n.substr(0, slash);
+        if (out.key.empty() || out.key.ends_with('/')) {
+          error = fmt::format("target \"{}\" names nothing below the player", t);
+          return false;
+        }
+      }
       if (!n.empty()) {
         auto c = parse_int(n);
         if (!c || *c < 1) {

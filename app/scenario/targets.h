@@ -1,7 +1,8 @@
 #pragma once
 // What script commands point at: `#tag`, a name, a path `/a/b`, `:Component` (the first
 // object carrying it), `@player` (the client's own player object) or `@playerN` (client N's
-// player as this client sees it); and what checks read of them.
+// player as this client sees it), either followed by `/a/b` for an object below it; and what
+// checks read of them.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,7 +12,7 @@ namespace wy::scenario {
 struct Target {
   enum class Kind { tag, name, path, component, player };
   Kind kind = Kind::name;
-  std::string key;  // tag, name, path or component type; for players, unused
+  std::string key;  // tag, name, path or component type; for players, the path below it or empty
   int player = 0;   // for players: the client number, 0 for the client's own
   std::string text; // as written
 };

@@ -105,6 +105,33 @@ TEST(ScenarioRun, SetWritesFieldsReferencesAndFlags) {
   EXPECT_TRUE(r.passed) << r.message;
 }
 
+// Object properties as test hooks, on the client that sets them only.
+TEST(ScenarioRun, SetWritesTagNameAndActiveFlag) {
+  RunResult r = run(
+      "set 1 Crate.tag Gift\nexpect 1 #Gift.name == Crate\nexpect 2 Crate.tag == Crate\n"
+      "set 1 Crate.active false\nexpect 1 Crate.active == false\nexpect 2 Crate.active == true\n"
+      "set 1 Crate.name Box\nexpect 1 Box.tag == Gift\nexpect 1 Crate.exists == false\n"
+      "set 1 Box.active true\nexpect 1 #Gift.active == true\n");
+  EXPECT_TRUE(r.passed) << r.message;
+}
+
+// Every player object is built from one template, so same-named objects below two players are
+// told apart by a player target as the value.
+TEST(ScenarioRun, PlayerSubPathsResolveAndCompareByIdentity) {
+  RunResult r = run(
+      "expect 1 @player/Head/rayGame.parent == @player/Head\n"
+      "expect 2 @player1/Head/rayGame.parent == @player1/Head\n"
+      "expect 2 @player1/Head/rayGame.parent == Head\n"
+      "expect 1 @player/Head/rayGame.parent != @player2/Head\n");
+  EXPECT_TRUE(r.passed) << r.message;
+  r = run("expect 1 @player/Head/rayGame.parent == @player2/Head\n");
+  expect_failure(r, 5, {"expected @player/Head/rayGame.parent == \"@player2/Head\", found \"/Character0(Clone)/Head\""});
+  r = run("expect 1 @player2/Nope.active == true\n");
+  expect_failure(r, 5, {"client 1: the player object of client 2 has no \"Nope\""});
+  r = run("expect 1 Crate.parent == @player/Nope\n");
+  expect_failure(r, 5, {"the player object of client 1 has no \"Nope\""});
+}
+
 // A forged call goes on the wire from the client without running there; the relay stamps the
 // true sender and the receiving client applies its own rules.
 TEST(ScenarioRun, ForgedCallsArriveAndAreCounted) {

@@ -77,6 +77,10 @@ TEST(ScenarioParse, ErrorsNameTheLine) {
       {"aim 1 Crate -1", "expected a number from"},
       {"set 1 Cam.mode 2", "expected TARGET:Component.field"},
       {"set 1 Cam:VehicleCamera. 2", "expected TARGET:Component.field"},
+      {"set 1 Cam.parent Crate", "expected TARGET:Component.field, TARGET.tag, TARGET.name or TARGET.active"},
+      {"set 1 Cam.active maybe", "expected true or false"},
+      {"expect 1 Cam.parent == @ghost", "unknown target \"@ghost\""},
+      {"press 1 @player2/", "names nothing below the player"},
       {"press 1 @ghost", "unknown target \"@ghost\""},
       {"press 1 /", "names nothing"},
       {"press 1 #", "expected: press C TARGET"},  // a lone # starts a comment
@@ -130,6 +134,8 @@ TEST(ScenarioSubjects, TargetsPropertiesAndFields) {
       {":Canvas:Canvas.sortOrder", K::component, "Canvas", P::field, "Canvas", "sortOrder"},
       {"@player.position", K::player, "", P::position, "", ""},
       {"@player2:RigidBody.mass", K::player, "", P::field, "RigidBody", "mass"},
+      {"@player2/Head/rayGame.parent", K::player, "Head/rayGame", P::parent, "", ""},
+      {"@player/Head:Camera.fov", K::player, "Head", P::field, "Camera", "fov"},
   };
   for (const auto& c : cases) {
     Subject s;
