@@ -30,19 +30,19 @@
 #if WY_HAS_VEHICLE
 #include "platform/vehicle/register.h"
 #endif
-#if WY_HAS_GAME_ASSEMBLY
+#if WY_HAS_ASSEMBLY
 #include "assembly/register.h"
 #endif
-#if WY_HAS_GAME_PLAYER
+#if WY_HAS_PLAYER
 #include "player/register.h"
 #endif
-#if WY_HAS_GAME_ECONOMY
+#if WY_HAS_ECONOMY
 #include "economy/register.h"
 #endif
-#if WY_HAS_GAME_ROOMS
+#if WY_HAS_ROOMS
 #include "rooms/register.h"
 #endif
-#if WY_HAS_GAME_FRONTEND
+#if WY_HAS_FRONTEND
 #include "frontend/register.h"
 #endif
 
@@ -71,19 +71,19 @@ void register_all_types() {
 #if WY_HAS_VEHICLE
   register_vehicle_types();
 #endif
-#if WY_HAS_GAME_ASSEMBLY
+#if WY_HAS_ASSEMBLY
   game::register_assembly_types();
 #endif
-#if WY_HAS_GAME_PLAYER
+#if WY_HAS_PLAYER
   game::register_player_types();
 #endif
-#if WY_HAS_GAME_ECONOMY
+#if WY_HAS_ECONOMY
   game::register_economy_types();
 #endif
-#if WY_HAS_GAME_ROOMS
+#if WY_HAS_ROOMS
   game::register_rooms_types();
 #endif
-#if WY_HAS_GAME_FRONTEND
+#if WY_HAS_FRONTEND
   game::register_frontend_types();
 #endif
 }
