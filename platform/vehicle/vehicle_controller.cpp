@@ -172,10 +172,21 @@ void VehicleController::on_physics_tick() {
     body->set_kinematic(false);
     following_ = false;
   }
-  if (gear_ratios_.empty()) reinit_gears();
+  // Ratios lost after set-up (scene data, a save) come back from a usable top speed; that is
+  // not a re-initialisation the game asked for, and an unusable one was reported at set-up.
+  if (gear_ratios_.empty() && finite_positive(max_speed_) && finite_positive(redline_rpm)) {
+    reinit_gears();
+    --reinit_count_;
+  }
 
   const float speed = dot(body->velocity(), object().forward());
   const int n = static_cast<int>(gear_ratios_.size());
+  // Without gears the engine reaches no wheel; brakes and steering still act.
+  auto ratio_of = [&](int g) {
+    if (n == 0) return 0.0f;
+    return g == -1 ? gear_ratios_.front() : gear_ratios_[static_cast<size_t>(std::clamp(g, 1, n) - 1)];
+  };
+  if (gear_ != -1 && (gear_ < 1 || gear_ > std::max(n, 1))) gear_ = 1;
   // Engine speed from the driven wheels.
   auto driven = [&](size_t i) {
     return drive == static_cast<int>(Drive::all) || (drive == static_cast<int>(Drive::front)) == (i < 2);
@@ -188,7 +199,7 @@ void VehicleController::on_physics_tick() {
       ++driven_count;
     }
   if (driven_count) spin /= static_cast<float>(driven_count);
-  const float ratio = gear_ == -1 ? gear_ratios_.front() : gear_ratios_[static_cast<size_t>(std::clamp(gear_, 1, n) - 1)];
+  const float ratio = ratio_of(gear_);
   rpm_ = std::max(idle_rpm, std::fabs(spin) * ratio * kRpmPerRadS);
 
   // Automatic gearbox: reverse from a standstill on the brake, forward on the throttle.
@@ -212,7 +223,7 @@ void VehicleController::on_physics_tick() {
   const float pedal = reverse ? brake_ : throttle_;
   const float braking = reverse ? throttle_ : brake_;
   const bool delivers = engine_running_ && fuel_ > 0;
-  const float used_ratio = reverse ? gear_ratios_.front() : gear_ratios_[static_cast<size_t>(std::clamp(gear_, 1, n) - 1)];
+  const float used_ratio = ratio_of(gear_);
   float wheel_torque = 0;
   if (delivers && driven_count > 0)
     wheel_torque = engine_torque(rpm_) * pedal * used_ratio * efficiency / static_cast<float>(driven_count);

@@ -129,6 +129,43 @@ TEST_F(Driving, AirborneOrUpsideDownGetsNoTyreForces) {
   EXPECT_GT(car.wheels[2]->rpm(), 100.0f) << "the driven wheels spin freely";
 }
 
+// Scene data or a save can give a maximum speed that sets no gears, or no gear ratios: the car
+// then has no drive (brakes and steering still act) until the game sets a usable top speed.
+TEST(Gearbox, NoUsableGearsMeansNoDriveNotACrash) {
+  for (const char* how : {"max speed 0", "ratios emptied"}) {
+    SCOPED_TRACE(how);
+    World w(car_world());
+    add_ground(w);
+    Car car = build_car(w);
+    if (std::string(how) == "max speed 0") car.ctrl->set_max_speed(0);
+    w.step();
+    if (std::string(how) == "ratios emptied") {
+      car.ctrl->set_max_speed(0);
+      ASSERT_TRUE(car.ctrl->type().field("gear_ratios")->set(*car.ctrl, Value(ValueList{})));
+    }
+    car.ctrl->set_fuel(20);
+    car.ctrl->start_engine();
+    const Vec3 start = car.position();
+    for (int i = 0; i < 150; ++i) {
+      car.ctrl->set_input(1, 0, 0);
+      w.step();
+    }
+    EXPECT_EQ(w.hook_errors(), 0u);
+    EXPECT_LT(distance(car.position(), start), 0.05f) << "no gears, no drive";
+    EXPECT_EQ(car.ctrl->gear_reinit_count(), 0) << "only the game's own calls count";
+    int warnings = 0;
+    for (const auto& l : w.log().lines()) warnings += l.text.find("cannot set the gears") != std::string::npos;
+    EXPECT_LE(warnings, 1) << "said once, not every physics step";
+    car.ctrl->set_max_speed(160);
+    car.ctrl->reinit_gears();
+    for (int i = 0; i < 150; ++i) {
+      car.ctrl->set_input(1, 0, 0);
+      w.step();
+    }
+    EXPECT_GT(dot(car.position() - start, car.root->forward()), 5.0f) << "drives once the gears are set";
+  }
+}
+
 TEST(DrivingControls, ButtonsKeysAndTheSteeringGate) {
   World w(car_world());
   add_ground(w);
