@@ -39,7 +39,8 @@ void TextField::set_text(std::string t) {
 void TextField::type(std::string_view chars) { set_text(text_ + std::string(chars)); }
 
 void TextField::submit() {
-  focused_ = false;
+  // Leaves typing before the handlers run, so one of them may activate it again.
+  deactivate();
   on_submit_.invoke(*this, {&submitObjects, &submitTypes, &submitMethods, &submitInts,
                             &submitStrings},
                     text_);

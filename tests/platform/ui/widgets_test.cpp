@@ -105,6 +105,19 @@ TEST_F(Widgets, InputFieldTypingChangeAndSubmit) {
   EXPECT_EQ(f.text(), "hi\xD0\xBF\xD0\xBF");
   EXPECT_EQ(take(), (Lines{"c:HitStr hi", "c:HitStr hi\xD0\xBF\xD0\xBF", "c:HitInt 9"}));
   EXPECT_FALSE(f.is_focused());
+
+  // The submitted line has left typing: what comes next goes nowhere until it is activated.
+  f.set_text("");
+  take();
+  auto after = inject().type_text("z");
+  w.step();
+  EXPECT_FALSE(after->reached);
+  EXPECT_EQ(f.text(), "");
+  EXPECT_EQ(w.get<UiSystem>().focused(), nullptr);
+  f.activate();
+  inject().type_text("z");
+  w.step();
+  EXPECT_EQ(f.text(), "z");
 }
 
 TEST_F(Widgets, FadedOutGroupTakesNoTypingOrPointer) {
