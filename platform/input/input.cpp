@@ -135,7 +135,9 @@ Input::Input(World& w) : world_(w), injector_(*this) {}
 void Input::stage(Stage s) {
   if (s != Stage::input) return;
   begin_pass();
-  while (!queue_.empty()) {
+  // Only what was queued before the pass: handlers run by these events may inject more, and
+  // that waits for the next pass like any other injection.
+  for (size_t budget = queue_.size(); budget > 0 && !queue_.empty(); --budget) {
     InputEvent e = std::move(queue_.front());
     queue_.pop_front();
     if (!apply(e)) {

@@ -42,6 +42,16 @@ struct TriggerStep : Service {
 
 using Lines = std::vector<std::string>;
 
+// A bot that answers a pause by pressing space, from inside the input pass.
+class PauseAnswer : public Component {
+  WY_COMPONENT(PauseAnswer)
+ public:
+  static void describe(TypeBuilder<PauseAnswer>&) {}
+  void on_pause(bool p) override {
+    if (p) world().get<Input>().inject().key_down(KeyCode::space);
+  }
+};
+
 
 }  // namespace
 
@@ -188,4 +198,20 @@ TEST(Walker, WalksAndTurnsFromTheVirtualAxesWhileEnabled) {
   in.set_virtual_axis("Vertical", 1);
   w.step();
   EXPECT_EQ(body.position(), at);
+}
+
+// What a handler injects while the pass runs belongs to the next pass, like any injection:
+// otherwise a handler that answers its own event would keep one pass from ever ending.
+TEST(Input, EventsInjectedDuringThePassWaitForTheNext) {
+  World w;
+  Input& in = w.get<Input>();
+  w.create_object("bot").add_component<PauseAnswer>();
+  w.step();
+  in.inject().pause(true);
+  w.step();
+  EXPECT_FALSE(in.key(KeyCode::space));
+  EXPECT_EQ(in.pending_events(), 1u);
+  w.step();
+  EXPECT_TRUE(in.key_down(KeyCode::space));
+  EXPECT_EQ(in.pending_events(), 0u);
 }
