@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <fmt/format.h>
 
+#include "app/scenario/values.h"
 #include "platform/core/resources.h"
 #include "platform/net/messages.h"
 #include "platform/net/network.h"
@@ -85,7 +86,7 @@ SceneObject* find_named(SceneObject& root, std::string_view name) {
   return found;
 }
 
-std::string arg_text(const Arg& a) { return kind_of(a) == ArgKind::None ? "" : " (" + to_string(a) + ")"; }
+std::string arg_text(const Arg& a) { return wy::kind_of(a) == ArgKind::None ? "" : " (" + wy::to_string(a) + ")"; }
 
 }  // namespace
 
@@ -185,9 +186,19 @@ bool Session::start(std::string& error) {
   }
   for (const auto& p : config_.prefs) {
     auto& prefs = world(p.client).get<Preferences>();
-    if (p.type == "int") prefs.set_int(p.key, std::stoi(p.value));
-    else if (p.type == "float") prefs.set_float(p.key, std::stof(p.value));
-    else prefs.set_string(p.key, p.value);
+    // Read as the script check read them (std::stof refuses tiny values the check takes).
+    if (p.type == "int" || p.type == "float") {
+      const auto i = p.type == "int" ? parse_int(p.value) : std::nullopt;
+      const auto f = p.type == "float" ? parse_float(p.value) : std::nullopt;
+      if (!i && !f) {
+        error = fmt::format("client {}: preference {} {} \"{}\" is not a number of that kind", p.client, p.type, p.key, p.value);
+        return false;
+      }
+      if (i) prefs.set_int(p.key, *i);
+      else prefs.set_float(p.key, *f);
+    } else {
+      prefs.set_string(p.key, p.value);
+    }
   }
   auto& scenes = world(1).get<SceneManager>();
   const SceneEntry* entry = digits(config_.scene) ? scenes.build_list()->by_index(std::stoi(config_.scene))

@@ -202,6 +202,22 @@ TEST(ScenarioSession, PreferencesAreInPlaceBeforeTheSceneLoads) {
   EXPECT_GT(distance(s.player(1, 1)->position(), s.player(1, 2)->position()), 1.0f);
 }
 
+// Every preference value the script grammar takes is stored as it reads, however small.
+TEST(ScenarioSession, PreferenceValuesAreStoredAsTheScriptReadsThem) {
+  RunResult r = run("pref 1 float Sens 1e-40\npref 2 int Quality +2\nframes 1\n");
+  EXPECT_TRUE(r.passed) << r.message;
+  register_scenario_types();
+  SessionConfig cfg;
+  cfg.project = kScripts / "fixtures" / "yard";
+  cfg.scene = "Yard";
+  cfg.prefs = {{1, "float", "Sens", "1e-40"}, {1, "int", "Quality", "+2"}};
+  Session s(cfg, {});
+  std::string error;
+  ASSERT_TRUE(s.start(error)) << error;
+  EXPECT_FLOAT_EQ(s.world(1).get<Preferences>().get_float("Sens"), 1e-40f);
+  EXPECT_EQ(s.world(1).get<Preferences>().get_int("Quality"), 2);
+}
+
 TEST(ScenarioRun, FileThatCannotBeReadOrParsed) {
   RunResult r = run_file(kScripts / "no-such-file.scn", {});
   EXPECT_FALSE(r.passed);
