@@ -100,11 +100,13 @@ bool parse_value(std::string_view text, FieldKind kind, Value& out, std::string&
       if (parse_numbers(text, n) && n.size() == 3) { out = Vec3{n[0], n[1], n[2]}; return true; }
       error = fmt::format("\"{}\" is not a vector x,y,z", text);
       return false;
-    case FieldKind::Quat:
-      if (parse_numbers(text, n) && n.size() == 3) { out = euler(n[0], n[1], n[2]); return true; }
-      if (n.size() == 4) { out = Quat{n[0], n[1], n[2], n[3]}.normalized(); return true; }
+    case FieldKind::Quat: {
+      const bool numbers = parse_numbers(text, n);
+      if (numbers && n.size() == 3) { out = euler(n[0], n[1], n[2]); return true; }
+      if (numbers && n.size() == 4) { out = Quat{n[0], n[1], n[2], n[3]}.normalized(); return true; }
       error = fmt::format("\"{}\" is not a rotation (Euler degrees x,y,z or a quaternion x,y,z,w)", text);
       return false;
+    }
     case FieldKind::Color:
       if (parse_numbers(text, n) && (n.size() == 3 || n.size() == 4)) {
         out = Color{n[0], n[1], n[2], n.size() == 4 ? n[3] : 1.0f};

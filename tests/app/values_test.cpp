@@ -40,6 +40,8 @@ TEST(ScenarioValues, ParseByKind) {
       {"1,2", FieldKind::Vec3, "not a vector"},
       {"1,2,x", FieldKind::Vec3, "not a vector"},
       {"1,2", FieldKind::Color, "not a colour"},
+      {"0,0,0,1,x", FieldKind::Quat, "not a rotation"},
+      {"0,90", FieldKind::Quat, "not a rotation"},
       {"/Car", FieldKind::List, "cannot be written"},
   };
   for (const auto& b : bad) {
