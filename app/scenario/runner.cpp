@@ -219,8 +219,8 @@ class Executor {
       SceneObject& o = object(cl, a[0].text);
       auto* button = o.get_component<Button>();
       if (!button) throw Failure{fmt::format("{} has no Button", o.path())};
-      const bool by_tag = a[0].text.starts_with("#");
-      UiFind which = by_tag ? UiFind::tag(o.tag()) : UiFind::name(o.name());
+      // The very button the target names: a same-named one elsewhere must not take it.
+      UiFind which = UiFind::exactly(o);
       if (session_->tracing() && !button->reachable())
         session_->trace(cl, fmt::format("pressing {}, which does not take presses now: {}", o.path(), button->why_unreachable()));
       presses_.push_back({c.line, cl, which.describe(), o.path(), input(cl).inject().press_button(which)});

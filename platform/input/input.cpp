@@ -57,6 +57,7 @@ const char* to_string(TouchPhase p) {
 }
 
 std::string UiFind::describe() const {
+  if (by_object) return object ? "object " + object->path() : "object \"" + key + "\" (destroyed)";
   return std::string(by_tag ? "tag \"" : "name \"") + key + "\"";
 }
 

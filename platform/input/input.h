@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/core/math.h"
+#include "platform/core/value.h"
 #include "platform/core/world.h"
 #include "platform/input/keys.h"
 
@@ -33,12 +34,16 @@ struct Touch {
   Vec2 delta{};  // movement since the last frame
 };
 
-// Names an interface object for the injection calls: by tag or by object name.
+// Names an interface object for the injection calls: by tag or by object name, or one object
+// exactly (a test that has already picked it among same-named ones).
 struct UiFind {
   bool by_tag = false;
   std::string key;
+  bool by_object = false;
+  ObjectRef object{};  // with by_object; a destroyed one finds nothing
   static UiFind tag(std::string t) { return {true, std::move(t)}; }
   static UiFind name(std::string n) { return {false, std::move(n)}; }
+  static UiFind exactly(SceneObject& o) { return {false, o.name(), true, ObjectRef(&o)}; }
   std::string describe() const;
 };
 

@@ -75,6 +75,11 @@ SceneObject* UiSystem::object_under(Vec2 p) const {
 }
 
 std::vector<SceneObject*> UiSystem::candidates(const UiFind& which) const {
+  if (which.by_object) {
+    SceneObject* o = which.object.get();
+    if (o && !o->destroyed()) return {o};
+    return {};
+  }
   if (which.by_tag) return world_.find_all_with_tag(which.key, true);
   std::vector<SceneObject*> out;
   if (SceneObject* o = world_.find(which.key)) out.push_back(o);

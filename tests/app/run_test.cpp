@@ -94,6 +94,16 @@ TEST(ScenarioRun, PressesObeyTheReachRuleAndRunBindings) {
   EXPECT_TRUE(r.passed) << r.message;
 }
 
+// A press goes to the very button the target names, even when another of the same name (say,
+// on another player's copy of the template) would take it.
+TEST(ScenarioRun, PressReachesTheNamedButtonNotAnotherOfTheSameName) {
+  RunResult r = run(
+      "set 1 HiddenButton.name butt4\npress 1 /HiddenHud/butt4\nframes 1\n"
+      "expect 1 reached /HiddenHud/butt4 0\nexpect 1 reached /Hud/butt4 0\nexpect 1 Cam:VehicleCamera.mode == 0\n"
+      "press 1 /Hud/butt4\nframes 1\nexpect 1 reached /Hud/butt4 1\nexpect 1 Cam:VehicleCamera.mode == 1\n");
+  EXPECT_TRUE(r.passed) << r.message;
+}
+
 TEST(ScenarioRun, SetWritesFieldsReferencesAndFlags) {
   RunResult r = run(
       "set 1 Cam:VehicleCamera.target Crate\nexpect 1 Cam:VehicleCamera.target == Crate\n"

@@ -138,7 +138,7 @@ TEST(ButtonReach, InjectedPressObeysTheReachRule) {
     s.button->add_listener(*s.clicks, "Hit");
     c.breaks(s);
     const bool should = std::string(c.name) == "reachable";
-    for (UiFind which : {UiFind::tag("butt4"), UiFind::name("Action")}) {
+    for (UiFind which : {UiFind::tag("butt4"), UiFind::name("Action"), UiFind::exactly(*s.button_obj)}) {
       InputTicket t = s.inject().press_button(which);
       EXPECT_FALSE(t->applied);  // applied by the next input pass
       s.w.step();
@@ -163,4 +163,21 @@ TEST(ButtonReach, InjectedPressOfAMissingButtonIsFoundFalse) {
   EXPECT_FALSE(t->found);
   EXPECT_FALSE(t->reached);
   EXPECT_TRUE(s.w.log().contains("NoSuchTag"));
+
+  // One object exactly: another of its name does not stand in for it, and once it is
+  // destroyed there is nothing to press.
+  SceneObject& twin = s.w.create_object("Action", s.canvas_obj);
+  twin.add_component<UiRect>();
+  twin.add_component<Image>();
+  twin.add_component<Button>().add_listener(*s.clicks, "Hit");
+  s.button_obj->set_active(false);
+  t = s.inject().press_button(UiFind::exactly(*s.button_obj));
+  s.w.step();
+  EXPECT_TRUE(t->found);
+  EXPECT_FALSE(t->reached);
+  EXPECT_TRUE(s.take().empty());
+  s.w.destroy(*s.button_obj);
+  t = s.inject().press_button(UiFind::exactly(*s.button_obj));
+  s.w.step();
+  EXPECT_FALSE(t->found);
 }
