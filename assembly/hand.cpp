@@ -2,6 +2,7 @@
 // handlers and drop receivers, one routine each, driven by the part, claim and drop tables.
 #include "assembly/loose_parts.h"
 #include "assembly/mission_complite.h"
+#include "assembly/pvcartag.h"
 #include "platform/core/world.h"
 #include "platform/net/network.h"
 #include "platform/physics/collider.h"
@@ -64,6 +65,9 @@ void MissionComplite::claim(ClaimCall call, int view_id) {
   obj.set_local_euler_angles({0, 180, 0});
   if (spec.interpolation_none && body) body->set_interpolation(wy::Interpolation::none);
   ruka = false;
+  // Told at once: a drop arriving in the same frame would leave the car relay nothing to see.
+  if (*known == Part::Benz)
+    if (auto* relay = dynamic_cast<PVCARTAG*>(car_relay())) relay->canister_taken(*this);
 }
 
 void MissionComplite::drop(Part p) {

@@ -353,9 +353,11 @@ MissionComplite* PVCARTAG::canister_holder() const {
 }
 
 void PVCARTAG::watch_canister() {
-  const MissionComplite* holder = canister_holder();
-  if (!holder) return;
-  canister_holder_actor_ = holder->PV ? holder->PV->owner_actor() : 0;
+  if (const MissionComplite* holder = canister_holder()) canister_taken(*holder);
+}
+
+void PVCARTAG::canister_taken(const MissionComplite& by) {
+  canister_holder_actor_ = by.PV ? by.PV->owner_actor() : 0;
   // Taken out of the filler, by anyone: this client's fitter stops pouring until a new fit.
   clear_fit_event(Part::Benz);
 }

@@ -64,6 +64,10 @@ class PVCARTAG : public wy::Component, public wy::SteeringGate {
   void remove_steering(const CarPair& p);
   void remove_engine();
 
+  // A claim put the canister into `by`'s hand (every client, as the claim arrives): this
+  // client's fitter stops pouring until a new fit, and only `by` may pour it again.
+  void canister_taken(const MissionComplite& by);
+
   void on_first_tick() override;
   void on_tick() override;
 

@@ -139,3 +139,51 @@ TEST(CarRelayRoom, CanisterTakenByAnotherPlayerStopsEveryClientPouring) {
 
 }  // namespace
 }  // namespace game::test
+
+namespace game::test {
+namespace {
+
+// The take and the drop reach the fitter's client in one frame (a faster client, or a late
+// burst): the fitter never sees the canister in a hand, yet must stop pouring all the same.
+TEST(CarRelayRoom, CanisterTakenAndDroppedBetweenTwoFramesOfTheFitterStopsItPouring) {
+  RelayRoom r;
+  for (int i = 0; i < 2; ++i) r.car(i).gas().FloatGas = 30;
+  r.h.step();
+  r.me(0).pick(Part::Benz);
+  r.h.step(2);
+  r.me(0).fit(fit_row(Part::Benz));
+  r.h.step(5);
+
+  r.h.hold(0);
+  r.me(1).pick(Part::Benz);
+  r.h.step();
+  r.me(1).drop(Part::Benz);
+  r.h.step();
+  r.h.release(0);
+  r.h.step(3);
+  EXPECT_FALSE(r.me(0).fit_event(Part::Benz));
+  float tank[2];
+  for (int i = 0; i < 2; ++i) tank[i] = r.car(i).ctrl().fuel();
+  r.h.clear_calls();
+  r.h.step(10);
+  EXPECT_EQ(r.sent(0, "BenzActive"), 0);
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(r.car(i).ctrl().fuel(), tank[i]);
+    EXPECT_EQ(r.part(i, Part::Benz).parent(), nullptr);
+    EXPECT_NE(r.part(i, Part::Benz).position(), r.car(i).o("fakeBenz").position()) << "not pulled back";
+  }
+
+  // Fitted again by client 1: every client pours from client 1's relay alone.
+  r.me(1).pick(Part::Benz);
+  r.h.step(2);
+  r.me(1).fit(fit_row(Part::Benz));
+  r.h.clear_calls();
+  r.h.step(10);
+  EXPECT_GT(r.sent(1, "BenzActive"), 0);
+  EXPECT_EQ(r.sent(0, "BenzActive"), 0);
+  for (int i = 0; i < 2; ++i) EXPECT_GT(r.car(i).ctrl().fuel(), tank[i]) << "client " << i;
+}
+
+}  // namespace
+}  // namespace game::test
