@@ -4,10 +4,18 @@
 
 #include "assembly/engine_collection.h"
 #include "platform/core/world.h"
+#include "platform/net/network.h"
 
 namespace game {
 
 void EngineCollection::install(const StandRow& row) {
+  // A fit relayed by another client is this part's next fit here as well: a mark left by a
+  // carry of ours that ended in a drop would otherwise show the replaced model again. Our own
+  // relay clears its marks itself, around its hand back.
+  if (const std::size_t s = row.swap(); s != kNoSwap) {
+    const wy::Network& net = world().get<wy::Network>();
+    if (net.rpc_sender() != net.local_actor()) swap_marks[s] = false;
+  }
   if (row.speed.applies()) change_top_speed(row.speed);
   set_shown(row.hides, false);
   set_outline(row.ghost, false);

@@ -115,6 +115,30 @@ TEST(EngineStandRelay, AFitOverAReplacedPartHandsItBackOnceIntoTheFittersHand) {
   EXPECT_FALSE(r.ec(1).swap_mark(swap_of(StandModel::Czulindr)));
 }
 
+// A player who carried a sport part to the stand and dropped it leaves a mark on his own
+// client; another player's fit of that part is its next fit there too, and the replaced model
+// stays hidden on both clients.
+TEST(EngineStandRelay, AnotherPlayersFitEndsAMarkLeftByACarryThatWasDropped) {
+  StandRoom r;
+  for (Part p : {Part::Crunk, Part::czulindr}) {
+    r.carry(1, p);
+    r.fit(1, p);
+  }
+  r.carry(0, Part::Detal03);
+  ASSERT_TRUE(r.ec(0).swap_mark(swap_of(StandModel::Czulindr)));
+  r.me(0).drop(Part::Detal03);
+  r.h.step(2);
+  r.carry(1, Part::Detal03);
+  r.fit(1, Part::Detal03);
+  r.h.step(3);
+  for (int on = 0; on < 2; ++on) {
+    SCOPED_TRACE("client " + std::to_string(on));
+    EXPECT_TRUE(r.ec(on).model(StandModel::PistonsSport)->active_self());
+    EXPECT_FALSE(r.ec(on).model(StandModel::Czulindr)->active_self());
+    EXPECT_FALSE(r.ec(on).swap_mark(swap_of(StandModel::Czulindr)));
+  }
+}
+
 // A hand back fills the hand, but the rest of that tick's relay still goes out.
 TEST(EngineStandRelay, TheRestOfTheRelayRunsInTheTickOfAHandBack) {
   OfflineStand y;
