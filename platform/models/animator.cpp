@@ -114,6 +114,9 @@ bool Animator::consume_trigger(std::string_view name) {
 
 void Animator::play(std::string_view state) {
   last_state_ = std::string(state);
+  // A history for tests and tools; a long session keeps only the recent part of it.
+  constexpr size_t kMaxHistory = 1024;
+  if (played_.size() >= kMaxHistory) played_.erase(played_.begin(), played_.begin() + kMaxHistory / 2);
   played_.push_back(last_state_);
 }
 

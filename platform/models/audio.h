@@ -37,7 +37,12 @@ struct AudioRecordEntry {
 
 class AudioRecord {
  public:
-  void add(AudioRecordEntry e) { entries_.push_back(std::move(e)); }
+  // Keeps the most recent entries only, so a long session does not grow it without bound.
+  static constexpr size_t kMaxEntries = 10000;
+  void add(AudioRecordEntry e) {
+    if (entries_.size() >= kMaxEntries) entries_.erase(entries_.begin(), entries_.begin() + kMaxEntries / 2);
+    entries_.push_back(std::move(e));
+  }
   const std::vector<AudioRecordEntry>& entries() const { return entries_; }
   int count(std::string_view clip) const;
   void clear() { entries_.clear(); }

@@ -69,3 +69,11 @@ TEST(Rendering, QualityLevelCurrentIsANoOpAndUnknownIsRefused) {
   EXPECT_EQ(q.level(), 0);
   EXPECT_TRUE(w.log().contains("quality level 3"));
 }
+
+TEST(Audio, TheRecordKeepsTheRecentPartOfALongSession) {
+  World w;
+  auto& rec = w.get<AudioRecord>();
+  for (size_t i = 0; i < AudioRecord::kMaxEntries * 3; ++i) play_clip_at_point(w, "step" + std::to_string(i), {});
+  EXPECT_LE(rec.entries().size(), AudioRecord::kMaxEntries);
+  EXPECT_EQ(rec.entries().back().clip, "step" + std::to_string(AudioRecord::kMaxEntries * 3 - 1));
+}
