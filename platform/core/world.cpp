@@ -51,7 +51,7 @@ void World::register_component(Component& c) {
   if (h & hook_physics_tick) physics_tick_.push_back(&c);
   if (h & hook_gui) gui_.push_back(&c);
   c.eligible_frame_ = frame() + 1;
-  if (batch_depth_ > 0) batch_.push_back(&c);
+  if (batch_depth_ > 0) batch_.emplace_back(&c);
   else wake(c);
 }
 
@@ -68,7 +68,8 @@ void World::end_batch() {
   if (--batch_depth_ > 0) return;
   auto batch = std::move(batch_);
   batch_.clear();
-  for (Component* c : batch) wake(*c);
+  for (const Ref<Component>& r : batch)
+    if (Component* c = r.get(); c && !c->object().destroyed()) wake(*c);
 }
 
 void World::update_live(Component& c) {

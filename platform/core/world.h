@@ -169,7 +169,7 @@ class World {
   std::vector<GuiEvent> gui_events_;
   GuiEvent* current_gui_event_ = nullptr;
   int batch_depth_ = 0;
-  std::vector<Component*> batch_;
+  std::vector<Ref<Component>> batch_;  // handles: a creation hook may destroy a later member
   bool quit_requested_ = false;
   bool tearing_down_ = false;
   uint64_t hook_errors_ = 0;

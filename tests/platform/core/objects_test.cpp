@@ -382,3 +382,32 @@ TEST(Objects, CloneUnderItsOwnSourceCopiesTheHierarchyAsItWas) {
     EXPECT_EQ(w.object_count(), 6u);
   }
 }
+
+namespace {
+// On creation, destroys another object of the same clone at once.
+class Killer : public Component {
+  WY_COMPONENT(Killer)
+ public:
+  ObjectRef victim;
+  static void describe(TypeBuilder<Killer>& t) { t.field("victim", &Killer::victim); }
+  void on_create() override {
+    if (auto* v = victim.get()) world().destroy_immediate(*v);
+  }
+};
+}  // namespace
+
+TEST(Objects, ACreationHookDestroyingALaterMemberOfItsCloneIsSafe) {
+  test::Journal j;
+  World w;
+  auto& src = w.create_object("T");
+  auto& a = w.create_object("A", &src);
+  auto& b = w.create_object("B", &src);
+  auto& r = test::add_recorder(b, j, "B");
+  a.add_component<Killer>().victim = &b;
+  r.journal = nullptr;  // the source's own hooks are not part of this check
+  j.lines.clear();
+  auto& copy = w.clone(src);
+  EXPECT_EQ(copy.find_child("B"), nullptr);
+  EXPECT_NE(copy.find_child("A"), nullptr);
+  w.step();
+}
