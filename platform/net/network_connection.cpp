@@ -5,9 +5,6 @@
 namespace wy {
 
 namespace {
-RoomInfo to_info(const net::RoomEntry& e) {
-  return RoomInfo{e.name, e.removed, e.player_count, e.max_players, e.open, e.visible};
-}
 const char* op_name(net::Op op) {
   switch (op) {
     case net::Op::create_room: return "create room";
@@ -266,7 +263,7 @@ void Network::handle_msg(net::RoomList& m) {
   if (!in_lobby_) return;
   std::vector<RoomInfo> entries;
   for (auto& e : m.rooms) {
-    entries.push_back(to_info(e));
+    entries.push_back(e);
     if (e.removed) room_list_.erase(e.name);
     else room_list_[e.name] = entries.back();
   }
@@ -284,7 +281,7 @@ void Network::handle_msg(net::JoinedRoom& m) {
   phase_ = Phase::in_room;
   in_lobby_ = false;
   room_list_.clear();
-  room_ = to_info(m.room);
+  room_ = m.room;
   local_actor_ = m.actor;
   master_ = m.master;
   room_level_ = m.level;

@@ -113,8 +113,8 @@ struct Relay::Impl {
     return false;
   }
 
-  RoomEntry entry(const Room& r, bool removed = false) const {
-    return RoomEntry{r.name, removed, static_cast<int>(r.members.size()), r.max_players, r.open,
+  RoomInfo entry(const Room& r, bool removed = false) const {
+    return RoomInfo{r.name, removed, static_cast<int>(r.members.size()), r.max_players, r.open,
                      r.visible};
   }
 
