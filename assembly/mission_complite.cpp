@@ -100,7 +100,7 @@ void describe_calls(wy::TypeBuilder<M>& t) {
     t.method_call(std::string(row.drop_handler), [p](M& m) { m.drop(p); });
     t.receiver_call(std::string(row.drop_call), [p](M& m) { m.drop_received(p); });
   }
-  for (const ClaimCallSpec& c : kClaimCalls) {
+  for (const ClaimCallRow& c : kClaimCalls) {
     const ClaimCall call = c.call;
     t.receiver_call(std::string(c.name), [call](M& m, int id) { m.claim(call, id); });
   }
