@@ -1,4 +1,4 @@
-#include "platform/scene/json_value.h"
+#include "platform/scene/detail/json_value.h"
 
 #include <cmath>
 #include <limits>

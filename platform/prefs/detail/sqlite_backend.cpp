@@ -1,4 +1,4 @@
-#include "platform/prefs/sqlite_backend.h"
+#include "platform/prefs/detail/sqlite_backend.h"
 
 #include <sqlite3.h>
 
