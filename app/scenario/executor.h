@@ -60,6 +60,8 @@ class Executor {
   void expect_log(const Command& c);
   void expect_calls(const Command& c);
   void expect_reached(const Command& c);
+  void expect_material(const Command& c);
+  void expect_pref(const Command& c);
 
  private:
   // What a check reads of a subject, and the kind its VALUE is read as.

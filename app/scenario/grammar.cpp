@@ -81,6 +81,26 @@ bool expect_log_ok(const Command& c, std::string& e) {
   return false;
 }
 
+// `expect C material NAME OP COLOUR`
+bool expect_material_ok(const Command& c, std::string& e) {
+  const auto& a = c.args;
+  Value v;
+  if (a.size() < 4) {
+    e = "expected: expect C material NAME OP COLOUR";
+    return false;
+  }
+  return op_ok(a[2], e) && parse_value(value_text(a, 3), FieldKind::Color, v, e);
+}
+
+// `expect C pref KEY exists|absent` or `expect C pref KEY OP VALUE`
+bool expect_pref_ok(const Command& c, std::string& e) {
+  const auto& a = c.args;
+  if (a.size() == 3 && (a[2].text == "exists" || a[2].text == "absent")) return true;
+  if (a.size() >= 4) return op_ok(a[2], e);
+  e = "expected: expect C pref KEY exists|absent, or expect C pref KEY OP VALUE";
+  return false;
+}
+
 bool expect_ok(const Command& c, std::string& e) {
   const auto& a = c.args;
   if (const ExpectForm* f = expect_form(a[0])) return f->check(c, e);
@@ -165,6 +185,8 @@ const std::array kExpectForms{
     ExpectForm{"sent", "expect C sent NAME [OP] COUNT", expect_counter_ok, &E::expect_calls},
     ExpectForm{"received", "expect C received NAME [OP] COUNT", expect_counter_ok, &E::expect_calls},
     ExpectForm{"reached", "expect C reached TARGET [OP] COUNT", expect_counter_ok, &E::expect_reached},
+    ExpectForm{"material", "expect C material NAME OP COLOUR", expect_material_ok, &E::expect_material},
+    ExpectForm{"pref", "expect C pref KEY exists|absent|OP VALUE", expect_pref_ok, &E::expect_pref},
 };
 
 }  // namespace
