@@ -51,6 +51,7 @@ void World::register_component(Component& c) {
   if (h & hook_physics_tick) physics_tick_.push_back(&c);
   if (h & hook_gui) gui_.push_back(&c);
   c.eligible_frame_ = frame() + 1;
+  component_added_.emit(c);
   if (batch_depth_ > 0) batch_.emplace_back(&c);
   else wake(c);
 }

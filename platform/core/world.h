@@ -16,6 +16,7 @@
 #include "platform/core/random.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/scheduler.h"
+#include "platform/core/signal.h"
 
 namespace wy {
 
@@ -117,6 +118,10 @@ class World {
   void queue_gui_event(GuiEvent e) { gui_events_.push_back(std::move(e)); }
   GuiEvent* current_gui_event() { return current_gui_event_; }
 
+  // Each component as it joins the world, before its creation hook, in creation order: a
+  // service that serves components by an interface they implement connects them here.
+  Signal<Component&>& component_added() { return component_added_; }
+
   // Runs f as a hook of c: an escaping error is logged with the type and path, not fatal.
   template <class F> void guard(Component* c, const char* hook, F&& f);
   // Frame-time statistics of headless runs.
@@ -173,6 +178,7 @@ class World {
   bool quit_requested_ = false;
   bool tearing_down_ = false;
   uint64_t hook_errors_ = 0;
+  Signal<Component&> component_added_;
 };
 
 template <class T> T& World::get() {
