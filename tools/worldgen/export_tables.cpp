@@ -1,11 +1,12 @@
 // Writes the part table as the world generator reads it (JSON, to the file named), so the
 // generator's loose parts cannot drift from the game's: the rows in table order, how each part
-// is found, and what its claim and drop do to its collider.
+// is found, what its claim and drop do to its collider, and where it is fitted.
 #include <cstdio>
 #include <fstream>
 #include <string>
 #include <string_view>
 
+#include "shared/fit_table.h"
 #include "shared/part_table.h"
 
 namespace {
@@ -28,6 +29,17 @@ const char* name_of(game::ClaimCollider c) {
   return "?";
 }
 
+const char* name_of(game::FitSite s) {
+  switch (s) {
+    case game::FitSite::car: return "car";
+    case game::FitSite::slot: return "slot";
+    case game::FitSite::stand: return "stand";
+  }
+  return "?";
+}
+
+const char* kind_of(const game::Match& m) { return m.test == game::TestKind::tag ? "tag" : "name"; }
+
 const char* name_of(game::DropCollider c) {
   switch (c) {
     case game::DropCollider::mesh: return "mesh";
@@ -49,11 +61,13 @@ int main(int argc, char** argv) {
     const game::PartRow& r = game::kPartTable[i];
     const auto& claim = game::claim_row(r.claim);
     const auto& drop = game::drop_variant_row(r.drop);
+    const game::FitPoint& fit = game::fit_row(r.part).point;
     out += "  {\"field\": " + quoted(r.field) +
-           ", \"found_by\": " + quoted(r.found_by.test == game::TestKind::tag ? "tag" : "name") +
+           ", \"found_by\": " + quoted(kind_of(r.found_by)) +
            ", \"text\": " + quoted(r.found_by.text) + ", \"claim\": " + quoted(claim.name) +
            ", \"claim_collider\": " + quoted(name_of(claim.collider)) +
-           ", \"drop_enables\": " + quoted(name_of(drop.enable)) + "}" +
+           ", \"drop_enables\": " + quoted(name_of(drop.enable)) + ", \"fit_site\": " + quoted(name_of(fit.site)) +
+           ", \"fit_found_by\": " + quoted(kind_of(fit.match)) + ", \"fit_text\": " + quoted(fit.match.text) + "}" +
            (i + 1 < game::kPartTable.size() ? ",\n" : "\n");
   }
   out += "]}\n";
