@@ -15,8 +15,17 @@
 #if WY_HAS_PHYSICS
 #include "platform/physics/register.h"
 #endif
-#if WY_HAS_MODELS
-#include "platform/models/register.h"
+#if WY_HAS_ANIMATION
+#include "platform/animation/register.h"
+#endif
+#if WY_HAS_AUDIO
+#include "platform/audio/register.h"
+#endif
+#if WY_HAS_RENDER
+#include "platform/render/register.h"
+#endif
+#if WY_HAS_CAMERA
+#include "platform/camera/register.h"
 #endif
 #if WY_HAS_INPUT
 #include "platform/input/register.h"
@@ -56,8 +65,17 @@ void register_all_types() {
 #if WY_HAS_PHYSICS
   register_physics_types();
 #endif
-#if WY_HAS_MODELS
-  register_models_types();
+#if WY_HAS_ANIMATION
+  register_animation_types();
+#endif
+#if WY_HAS_AUDIO
+  register_audio_types();
+#endif
+#if WY_HAS_RENDER
+  register_render_types();
+#endif
+#if WY_HAS_CAMERA
+  register_camera_types();
 #endif
 #if WY_HAS_INPUT
   register_input_types();

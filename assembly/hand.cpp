@@ -23,7 +23,7 @@ void MissionComplite::pick(Part p) {
     return;
   }
   // Runs our own claim receiver at once: the part is in the hand when this returns.
-  PV->rpc(claim_spec(row.claim).name, wy::RpcTarget::all, view->id());
+  PV->rpc(claim_row(row.claim).name, wy::RpcTarget::all, view->id());
   carried_flag(p) = true;
   for (std::string_view cleared : row.clears())
     if (bool* f = flag(cleared)) *f = false;
@@ -31,7 +31,7 @@ void MissionComplite::pick(Part p) {
 }
 
 void MissionComplite::claim(ClaimCall call, int view_id) {
-  const ClaimCallSpec& spec = claim_spec(call);
+  const ClaimCallRow& spec = claim_row(call);
   // Only one of the world's loose parts, through the claim call of its own row, goes into a
   // hand: anything else (another player, the car, a part of another claim) is refused.
   const std::optional<Part> known = world().get<LooseParts>().part_of_view(view_id);
@@ -74,7 +74,7 @@ void MissionComplite::drop(Part p) {
   const PartRow& row = part_row(p);
   if (buttonWheels) {
     buttonWheels->remove_listener(*this, row.drop_handler);
-    if (drop_spec(row.drop).handler_hides_image_only) {
+    if (drop_variant_row(row.drop).handler_hides_image_only) {
       if (wy::Image* img = buttonWheels->target_image()) img->set_enabled(false);
     } else {
       buttonWheels->object().set_active(false);
@@ -88,7 +88,7 @@ void MissionComplite::drop_received(Part p) {
 }
 
 void MissionComplite::release(Part p, SceneObject& obj, ReleaseOptions options) {
-  const DropVariantSpec& v = drop_spec(part_row(p).drop);
+  const DropVariantRow& v = drop_variant_row(part_row(p).drop);
   if (options.guard && v.ignored_while_fitted && fit_event(p)) return;
   auto* body = obj.get_component<wy::RigidBody>();
   auto* mesh = obj.get_component<wy::MeshCollider>();

@@ -5,8 +5,9 @@
 #include <vector>
 
 #include "platform/core/component.h"
-#include "platform/models/animator.h"
-#include "platform/models/audio.h"
+#include "platform/animation/animator.h"
+#include "platform/animation/ik_rig.h"
+#include "platform/audio/sound_source.h"
 #include "player/local_player.h"
 
 namespace game {

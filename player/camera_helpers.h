@@ -1,7 +1,8 @@
 #pragma once
 // Binding the world's one camera rig and camera target group to this client's own player.
 #include "platform/core/component.h"
-#include "platform/models/camera_rig.h"
+#include "platform/camera/camera_rig.h"
+#include "platform/camera/camera_target_group.h"
 #include "player/local_player.h"
 
 namespace game {

@@ -3,7 +3,7 @@
 #include "platform/core/math.h"
 #include "platform/core/world.h"
 #include "platform/input/input.h"
-#include "platform/models/camera.h"
+#include "platform/camera/camera.h"
 #include "shared/anim_params.h"
 #include "shared/layers.h"
 

@@ -8,8 +8,8 @@
 #include <string_view>
 
 #include "platform/core/scene_object.h"
-#include "platform/models/animator.h"
-#include "platform/models/audio.h"
+#include "platform/animation/animator.h"
+#include "platform/audio/sound_source.h"
 #include "platform/net/network_view.h"
 #include "platform/net/stream.h"
 #include "platform/physics/rigid_body.h"

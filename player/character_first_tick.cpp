@@ -1,8 +1,8 @@
 // The first tick of the character: the owner's copy keeps everything and sees the other
 // players' bodies; every other copy is stripped down to what the state streams move.
 #include "platform/core/world.h"
-#include "platform/models/camera.h"
-#include "platform/models/camera_rig.h"
+#include "platform/camera/camera.h"
+#include "platform/camera/camera_brain.h"
 #include "player/character_controller.h"
 #include "shared/layers.h"
 #include "shared/tags.h"

@@ -2,7 +2,7 @@
 // The touch-drag look panel: a drag that began on the panel turns the camera rig, at the
 // stored look sensitivity.
 #include "platform/core/component.h"
-#include "platform/models/camera_rig.h"
+#include "platform/camera/camera_rig.h"
 #include "platform/ui/pointer.h"
 #include "player/local_player.h"
 

@@ -2,7 +2,7 @@
 // A touch-drag field that measures the drag of the finger that pressed it, and the two
 // scripts that feed its drag to a walker or to a camera rig's speeds.
 #include "platform/core/component.h"
-#include "platform/models/camera_rig.h"
+#include "platform/camera/camera_rig.h"
 #include "platform/ui/joystick.h"
 #include "platform/ui/pointer.h"
 

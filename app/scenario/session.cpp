@@ -382,6 +382,43 @@ bool Session::forge(int client, NetworkView& view, const std::string& method, co
   return true;
 }
 
+// One way of standing before the target: the player keeps its height and turns to the target;
+// its eye tilts to look at the centre from `dist` away, or from further back where that would
+// mean looking down (or up) more steeply than a standing player does, through its own body.
+struct Approach {
+  SceneObject& player;
+  SceneObject& eye;
+  Vec3 local_eye;       // the eye's offset in the player's own frame
+  Vec3 towards_player;  // level direction from the target to the player
+  Vec3 centre;
+  float dist;
+};
+
+namespace {
+
+// Places player and eye for the approach turned `turn` degrees around the target; the eye's
+// position afterwards.
+Vec3 place(const Approach& a, float turn) {
+  constexpr float kMaxPitch = 35.0f * kDeg2Rad;
+  const Vec3 away = angle_axis(turn, Vec3::up()) * a.towards_player;
+  const Quat yaw = look_rotation(Vec3{0, 0, 0} - away);
+  const Vec3 eye_offset = yaw * a.local_eye;
+  const float dy = a.player.position().y + eye_offset.y - a.centre.y;
+  float horizontal = std::fabs(dy) < a.dist ? std::sqrt(a.dist * a.dist - dy * dy) : 0.0f;
+  horizontal = std::max(horizontal, std::fabs(dy) / std::tan(kMaxPitch));
+  const Vec3 eye_at = a.centre + away * horizontal + Vec3{0, dy, 0};
+  a.player.set_rotation(yaw);
+  a.player.set_position(eye_at - eye_offset);
+  a.eye.set_rotation(look_rotation((a.centre - eye_at).normalized()));
+  if (auto* body = a.player.get_component<RigidBody>()) {
+    body->set_velocity({});
+    body->set_angular_velocity({});
+  }
+  return eye_at;
+}
+
+}  // namespace
+
 bool Session::aim(int client, SceneObject& target, float dist, std::string& error) {
   SceneObject* p = player(client, client);
   if (!p) {
@@ -400,48 +437,35 @@ bool Session::aim(int client, SceneObject& target, float dist, std::string& erro
     return false;
   }
   const Vec3 centre = col->object().transform_point(col->center());
-  auto& physics = world(client).get<PhysicsWorld>();
-  auto* body = p->get_component<RigidBody>();
-  // The player keeps its height and turns to the target; its eye tilts to look at the centre
-  // from `dist` away, or from further back where that would mean looking down (or up) more
-  // steeply than a standing player does, through its own body. Approaches from the player's
-  // side first, then from around the target until the ray meets the collider first.
-  constexpr float kMaxPitch = 35.0f * kDeg2Rad;
   Vec3 towards_player = p->position() - centre;
   towards_player.y = 0;
   towards_player = towards_player.length() < 1e-3f ? Vec3{0, 0, -1} : towards_player.normalized();
-  const Vec3 local_eye = p->rotation().inverse() * (eye->position() - p->position());
+  const Approach approach{*p, *eye, p->rotation().inverse() * (eye->position() - p->position()), towards_player, centre, dist};
+  return try_approaches(client, approach, *col, error);
+}
+
+// Approaches from the player's side first, then from around the target, until the ray meets
+// the collider first.
+bool Session::try_approaches(int client, const Approach& approach, Collider& col, std::string& error) {
+  auto& physics = world(client).get<PhysicsWorld>();
   std::string first_miss;
   for (float turn : {0.0f, 45.0f, -45.0f, 90.0f, -90.0f, 135.0f, -135.0f, 180.0f}) {
-    const Vec3 away = angle_axis(turn, Vec3::up()) * towards_player;
-    const Quat yaw = look_rotation(Vec3{0, 0, 0} - away);
-    const Vec3 eye_offset = yaw * local_eye;
-    const float dy = p->position().y + eye_offset.y - centre.y;
-    float horizontal = std::fabs(dy) < dist ? std::sqrt(dist * dist - dy * dy) : 0.0f;
-    horizontal = std::max(horizontal, std::fabs(dy) / std::tan(kMaxPitch));
-    const Vec3 eye_at = centre + away * horizontal + Vec3{0, dy, 0};
-    p->set_rotation(yaw);
-    p->set_position(eye_at - eye_offset);
-    eye->set_rotation(look_rotation((centre - eye_at).normalized()));
-    if (body) {
-      body->set_velocity({});
-      body->set_angular_velocity({});
-    }
+    const Vec3 eye_at = place(approach, turn);
     physics.sync_transforms();
-    const auto hit = physics.raycast(eye->position(), eye->forward(), distance(eye_at, centre) * 2 + 1);
-    if (hit && hit->collider.get() == col) {
+    const auto hit = physics.raycast(approach.eye.position(), approach.eye.forward(), distance(eye_at, approach.centre) * 2 + 1);
+    if (hit && hit->collider.get() == &col) {
       if (tracing())
-        trace(client, fmt::format("aimed at {} from {:.2f} (the collider's surface {:.2f} away)", col->object().path(),
-                                  distance(eye_at, centre), hit->distance));
+        trace(client, fmt::format("aimed at {} from {:.2f} (the collider's surface {:.2f} away)", col.object().path(),
+                                  distance(eye_at, approach.centre), hit->distance));
       return true;
     }
     if (first_miss.empty())
       first_miss = hit ? fmt::format("hits {} at {:.2f} before {}", hit->object() ? hit->object()->path() : "?",
-                                     hit->distance, col->object().path())
-                       : fmt::format("meets nothing (it may start inside {}'s collider)", col->object().path());
+                                     hit->distance, col.object().path())
+                       : fmt::format("meets nothing (it may start inside {}'s collider)", col.object().path());
   }
-  error = fmt::format("no approach lets the ray from {} meet {} first; from the player's side it {}", eye->path(),
-                      col->object().path(), first_miss);
+  error = fmt::format("no approach lets the ray from {} meet {} first; from the player's side it {}", approach.eye.path(),
+                      col.object().path(), first_miss);
   return false;
 }
 

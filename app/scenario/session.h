@@ -16,12 +16,15 @@
 #include "platform/core/world.h"
 
 namespace wy {
+class Collider;
 class Network;
 class NetworkView;
 class RoomHarness;
 }  // namespace wy
 
 namespace wy::scenario {
+
+struct Approach;
 
 struct PrefSetting {
   int client = 1;
@@ -106,6 +109,7 @@ class Session {
   bool load_scene(std::string& error);
   bool spawn_players(std::string& error);
   bool wait(const std::function<bool()>& done, int max_frames);
+  bool try_approaches(int client, const Approach& approach, Collider& col, std::string& error);
 
   SessionConfig config_;
   Trace trace_;

@@ -12,12 +12,17 @@ class SceneObject;
 class World;
 class Collider;
 
-// Declares the registered type name; pair it with `static void describe(TypeBuilder<T>&)`.
-#define WY_COMPONENT(Type)                                                           \
- public:                                                                             \
-  static constexpr const char* type_name() { return #Type; }                                    \
-  const ::wy::TypeInfo& type() const override { return ::wy::type_info<Type>(); }    \
-                                                                                     \
+// Declares the component type, registered under its C++ name; pair it with
+// `static void describe(TypeBuilder<T>&)`.
+#define WY_COMPONENT(Type) WY_COMPONENT_NAMED(Type, #Type)
+
+// The same, registered under `Name`: scene data, remote calls, saves and the tools meet the
+// component by that string only, so the C++ name is free to read well.
+#define WY_COMPONENT_NAMED(Type, Name)                                            \
+ public:                                                                          \
+  static constexpr const char* type_name() { return Name; }                       \
+  const ::wy::TypeInfo& type() const override { return ::wy::type_info<Type>(); } \
+                                                                                  \
  private:
 
 class Component : public Lifetime {

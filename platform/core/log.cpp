@@ -18,11 +18,15 @@ static spdlog::level::level_enum to_spd(LogLevel l) {
   return spdlog::level::info;
 }
 
-Log::Log(std::string name) : name_(std::move(name)) {
+struct Log::Console {
+  std::shared_ptr<spdlog::logger> logger;
+};
+
+Log::Log(std::string name) : name_(std::move(name)), console_(std::make_unique<Console>()) {
   auto sink = std::make_shared<spdlog::sinks::stderr_color_sink_mt>();
-  console_ = std::make_shared<spdlog::logger>(name_, sink);
-  console_->set_pattern("[%n] %l: %v");
-  console_->set_level(spdlog::level::trace);
+  console_->logger = std::make_shared<spdlog::logger>(name_, sink);
+  console_->logger->set_pattern("[%n] %l: %v");
+  console_->logger->set_level(spdlog::level::trace);
   if (const char* env = std::getenv("WY_LOG")) {
     if (!std::strcmp(env, "debug")) console_level_ = LogLevel::debug;
     else if (!std::strcmp(env, "info")) console_level_ = LogLevel::info;
@@ -36,7 +40,7 @@ Log::~Log() = default;
 void Log::write(LogLevel level, std::string_view text) {
   if (lines_.size() >= max_lines_) lines_.erase(lines_.begin(), lines_.begin() + max_lines_ / 2);
   lines_.push_back({level, std::string(text)});
-  if (console_on_ && level >= console_level_) console_->log(to_spd(level), "{}", text);
+  if (console_on_ && level >= console_level_) console_->logger->log(to_spd(level), "{}", text);
 }
 
 bool Log::contains(std::string_view text, LogLevel at_least) const {

@@ -8,8 +8,6 @@
 #include <string_view>
 #include <vector>
 
-namespace spdlog { class logger; }
-
 namespace wy {
 
 enum class LogLevel { debug, info, warning, error };
@@ -43,7 +41,8 @@ class Log {
  private:
   std::string name_;
   std::vector<LogLine> lines_;
-  std::shared_ptr<spdlog::logger> console_;
+  struct Console;  // the terminal echo, kept out of this header
+  std::unique_ptr<Console> console_;
   LogLevel console_level_ = LogLevel::warning;
   bool console_on_ = true;
   size_t max_lines_ = 100000;

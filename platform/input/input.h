@@ -171,6 +171,9 @@ class Input : public Service {
   void begin_pass();
   // False when the event must wait for the next pass.
   bool apply(InputEvent& e);
+  bool apply_touch(InputEvent& e);
+  bool apply_pointer(InputEvent& e);
+  void apply_screen_size(const InputEvent& e);
   bool key_transition(KeyCode k, bool down);
   void warn_unknown(std::string_view what, std::string_view name) const;
   template <class F> bool any_key_of_button(std::string_view name, F&& test) const;

@@ -2,7 +2,7 @@
 
 #include "platform/app/storage.h"
 #include "platform/core/world.h"
-#include "platform/prefs/sqlite_backend.h"
+#include "platform/prefs/detail/sqlite_backend.h"
 
 namespace wy {
 

@@ -6,7 +6,7 @@
 #include "platform/app/storage.h"
 #include "platform/core/world.h"
 #include "platform/save/save_components.h"
-#include "platform/scene/json_value.h"
+#include "platform/scene/detail/json_value.h"
 #include "platform/scene/scene_manager.h"
 
 namespace wy {

@@ -5,7 +5,7 @@
 #include <sstream>
 
 #include "platform/core/world.h"
-#include "platform/scene/json_value.h"
+#include "platform/scene/detail/json_value.h"
 
 namespace wy {
 

@@ -5,7 +5,7 @@
 #include <unordered_map>
 
 #include "platform/core/component.h"
-#include "platform/scene/json_value.h"
+#include "platform/scene/detail/json_value.h"
 
 namespace wy {
 

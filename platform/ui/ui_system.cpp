@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/resources.h"
-#include "platform/models/camera.h"
+#include "platform/camera/camera.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/graphic.h"

@@ -3,6 +3,7 @@
 
 #include <functional>
 
+#include "platform/audio/audio_record.h"
 #include "platform/input/first_person_walker.h"
 #include "platform/physics/character_mover.h"
 #include "player/body_helpers.h"

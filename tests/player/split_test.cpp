@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "platform/models/audio.h"
+#include "platform/audio/sound_source.h"
 #include "walker.h"
 
 namespace game::test {

@@ -10,9 +10,12 @@
 #include "platform/core/world.h"
 #include "platform/input/input.h"
 #include "platform/input/register.h"
-#include "platform/models/camera.h"
-#include "platform/models/camera_rig.h"
-#include "platform/models/register.h"
+#include "platform/camera/camera.h"
+#include "platform/animation/register.h"
+#include "platform/audio/register.h"
+#include "platform/camera/camera_brain.h"
+#include "platform/camera/camera_rig.h"
+#include "platform/camera/register.h"
 #include "platform/net/network.h"
 #include "platform/net/register.h"
 #include "platform/net/testing/room_harness.h"
@@ -36,7 +39,9 @@ inline void register_all() {
   wy::register_net_types();
   wy::register_physics_types();
   wy::register_prefs_types();
-  wy::register_models_types();
+  wy::register_animation_types();
+  wy::register_audio_types();
+  wy::register_camera_types();
   wy::register_input_types();
   wy::register_ui_types();
   register_player_types();

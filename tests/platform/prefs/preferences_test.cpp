@@ -11,7 +11,7 @@
 #include "platform/app/storage.h"
 #include "platform/core/world.h"
 #include "platform/prefs/preferences.h"
-#include "platform/prefs/sqlite_backend.h"
+#include "platform/prefs/detail/sqlite_backend.h"
 #include "tests/platform/scene/temp_dir.h"
 
 namespace wy {

@@ -1,0 +1,166 @@
+// What the check lines read, and how a check that does not hold is told.
+#include <fmt/format.h>
+
+#include "app/scenario/executor.h"
+#include "app/scenario/targets.h"
+#include "platform/ui/button.h"
+#include "platform/ui/label.h"
+
+namespace wy::scenario {
+namespace {
+
+// An object reference as a script names it: by path when the script writes one, else by name.
+std::string object_text(const SceneObject* o, const std::string& expected) {
+  if (!o) return "none";
+  return expected.starts_with("/") ? o->path() : o->name();
+}
+
+// A label's text, or that of the first label below a button.
+std::string text_of(SceneObject& o) {
+  if (auto* l = o.get_component<Label>()) return l->text;
+  if (auto* r = o.get_component<RichLabel>()) return r->text;
+  if (auto* l = o.get_component_in_children<Label>(true)) return l->text;
+  if (auto* r = o.get_component_in_children<RichLabel>(true)) return r->text;
+  throw Failure{fmt::format("{} has no label", o.path())};
+}
+
+bool is_form(const Token& t, std::string_view word) { return !t.quoted && t.text == word; }
+
+}  // namespace
+
+void Executor::expect(const Command& c) {
+  const Token& form = c.args[0];
+  if (is_form(form, "log")) return expect_log(c);
+  if (is_form(form, "sent") || is_form(form, "received")) return expect_calls(c);
+  if (is_form(form, "reached")) return expect_reached(c);
+  expect_subject(c);
+}
+
+void Executor::expect_log(const Command& c) {
+  const auto& a = c.args;
+  const bool want = a[1].text == "contains";
+  const bool has = session_->world(c.client).log().contains(a[2].text);
+  if (has != want)
+    throw Failure{fmt::format("client {}: expected the log {} \"{}\", found {}", c.client, want ? "to contain" : "to lack",
+                              a[2].text, has ? "it" : "no such line")};
+}
+
+void Executor::expect_calls(const Command& c) {
+  const auto& a = c.args;
+  const bool sent = a[0].text == "sent";
+  const Op op = a.size() == 4 ? *parse_op(a[2].text) : Op::eq;
+  const int want = *parse_int(a.back().text);
+  expect_holds(c, fmt::format("calls \"{}\" {}", a[1].text, a[0].text), session_->count_calls(c.client, sent, a[1].text), op, want);
+}
+
+void Executor::expect_reached(const Command& c) {
+  const auto& a = c.args;
+  SceneObject& o = object(c.client, a[1].text);
+  const Op op = a.size() == 4 ? *parse_op(a[2].text) : Op::eq;
+  const int want = *parse_int(a.back().text);
+  const auto it = reached_.find({c.client, o.path()});
+  expect_holds(c, fmt::format("presses of {} that reached it", o.path()), it == reached_.end() ? 0 : it->second, op, want);
+}
+
+// `TARGET.property OP VALUE` or `TARGET:Component.field OP VALUE`: resolve, read, compare.
+void Executor::expect_subject(const Command& c) {
+  const auto& a = c.args;
+  Subject s;
+  std::string e;
+  parse_subject(a[0].text, s, e);
+  const Op op = *parse_op(a[1].text);
+  const std::string text = value_text(a, 2);
+  SceneObject* o = session_->resolve(c.client, s.target, e);
+  if (s.prop == Subject::Prop::exists) {
+    Value want;
+    if (!parse_value(text, FieldKind::Bool, want, e)) throw Failure{e};
+    expect_holds(c, a[0].text, o != nullptr, op, want);
+    return;
+  }
+  if (!o) throw Failure{e};
+  Reading r = s.prop == Subject::Prop::field ? read_field(c.client, *o, s, text) : read_property(c.client, *o, s, text);
+  if (r.want.index() == 0 && !parse_value(text, r.kind, r.want, e)) throw Failure{e};
+  expect_holds(c, a[0].text, r.found, op, r.want);
+}
+
+Executor::Reading Executor::read_property(int client, SceneObject& o, const Subject& s, const std::string& text) {
+  Reading r;
+  switch (s.prop) {
+    case Subject::Prop::exists:
+    case Subject::Prop::field: break;
+    case Subject::Prop::active: r.found = o.active_self(); r.kind = FieldKind::Bool; break;
+    case Subject::Prop::active_in_hierarchy: r.found = o.active_in_hierarchy(); r.kind = FieldKind::Bool; break;
+    case Subject::Prop::tag: r.found = o.tag(); break;
+    case Subject::Prop::name: r.found = o.name(); break;
+    case Subject::Prop::layer: {
+      r.found = o.layer();
+      r.kind = FieldKind::Int;
+      if (!parse_int(text)) {
+        const int named = session_->world(client).layer_from_name(text);
+        if (named < 0) throw Failure{fmt::format("no layer named \"{}\"", text)};
+        r.want = named;
+      }
+      break;
+    }
+    case Subject::Prop::parent: r.found = reference_text(client, o.parent(), text); break;
+    case Subject::Prop::position: r.found = o.position(); r.kind = FieldKind::Vec3; break;
+    case Subject::Prop::text: r.found = text_of(o); break;
+    case Subject::Prop::reachable: {
+      auto* b = o.get_component<Button>();
+      if (!b) throw Failure{fmt::format("{} has no Button", o.path())};
+      r.found = b->reachable();
+      r.kind = FieldKind::Bool;
+      break;
+    }
+  }
+  return r;
+}
+
+// A declared field through reflection; references become the text the script compares.
+Executor::Reading Executor::read_field(int client, SceneObject& o, const Subject& s, const std::string& text) {
+  Reading r;
+  Component& comp = component(o, s.component);
+  if (is_enabled_flag(comp, s.field)) {
+    r.found = comp.enabled();
+    r.kind = FieldKind::Bool;
+    return r;
+  }
+  const FieldInfo& f = field(comp, s.field);
+  r.found = f.get(comp);
+  r.kind = f.kind;
+  if (r.kind == FieldKind::Object || r.kind == FieldKind::Component) {
+    const SceneObject* target = nullptr;
+    if (auto* ref = std::get_if<ObjectRef>(&r.found)) target = ref->get();
+    if (auto* ref = std::get_if<ComponentRef>(&r.found)) target = ref->get() ? &ref->get()->object() : nullptr;
+    r.found = reference_text(client, target, text);
+    r.kind = FieldKind::String;
+  } else if (r.kind == FieldKind::Template) {
+    const auto& t = std::get<TemplateRef>(r.found);
+    r.found = t.empty() ? std::string("none") : t.resource;
+    r.kind = FieldKind::String;
+  } else if (r.kind == FieldKind::List) {
+    throw Failure{fmt::format("{}.{} is a list; lists are not compared", s.component, s.field)};
+  }
+  return r;
+}
+
+// A reference as a check sees it: compared by name, by path for a VALUE starting with `/`,
+// and by identity for a VALUE that is a player target (`@player2/player/Camera/headtarget`),
+// which tells apart same-named objects of different players.
+std::string Executor::reference_text(int client, const SceneObject* found, const std::string& expected) {
+  if (!expected.starts_with("@")) return object_text(found, expected);
+  const SceneObject& want = object(client, expected);
+  if (found == &want) return expected;
+  return found ? found->path() : "none";
+}
+
+void Executor::expect_holds(const Command& c, const std::string& subject, const Value& found, Op op, const Value& expected) {
+  bool holds = false;
+  std::string e;
+  if (!compare(found, op, expected, tolerance_, holds, e)) throw Failure{e};
+  if (!holds)
+    throw Failure{fmt::format("client {}: expected {} {} {}, found {}", c.client, subject, to_string(op), format_value(expected),
+                              format_value(found))};
+}
+
+}  // namespace wy::scenario

@@ -1,0 +1,178 @@
+#include "app/scenario/grammar.h"
+
+#include <array>
+#include <fmt/format.h>
+
+#include "app/scenario/executor.h"
+#include "app/scenario/targets.h"
+#include "app/scenario/values.h"
+#include "platform/input/keys.h"
+
+namespace wy::scenario {
+namespace {
+
+bool target_ok(const Token& t, std::string& e) {
+  Target tg;
+  return parse_target(t.text, tg, e);
+}
+
+bool bool_ok(const Token& t, std::string& e) {
+  if (parse_bool(t.text)) return true;
+  e = fmt::format("expected true or false, got \"{}\"", t.text);
+  return false;
+}
+
+bool float_ok(const Token& t, std::string& e, float lo, float hi) {
+  auto f = parse_float(t.text);
+  if (f && *f >= lo && *f <= hi) return true;
+  e = fmt::format("expected a number from {} to {}, got \"{}\"", lo, hi, t.text);
+  return false;
+}
+
+bool int_ok(const Token& t, std::string& e, int lo, int hi) {
+  auto i = parse_int(t.text);
+  if (i && *i >= lo && *i <= hi) return true;
+  e = fmt::format("expected a whole number from {} to {}, got \"{}\"", lo, hi, t.text);
+  return false;
+}
+
+bool op_ok(const Token& t, std::string& e) {
+  if (!t.quoted && parse_op(t.text)) return true;
+  e = fmt::format("expected an operator (==, !=, <, >, ~=), got \"{}\"", t.text);
+  return false;
+}
+
+bool first_target_ok(const Command& c, std::string& e) { return target_ok(c.args[0], e); }
+
+bool pref_ok(const Command& c, std::string& e) {
+  const std::string& type = c.args[0].text;
+  Value v;
+  if (type == "int") return parse_value(c.args[2].text, FieldKind::Int, v, e);
+  if (type == "float") return parse_value(c.args[2].text, FieldKind::Float, v, e);
+  if (type == "string") return true;
+  e = fmt::format("expected int, float or string, got \"{}\"", type);
+  return false;
+}
+
+bool key_ok(const Command& c, std::string& e) {
+  if (!key_from_name(c.args[0].text)) {
+    e = fmt::format("unknown key \"{}\"", c.args[0].text);
+    return false;
+  }
+  if (c.args[1].text == "down" || c.args[1].text == "up") return true;
+  e = fmt::format("expected down or up, got \"{}\"", c.args[1].text);
+  return false;
+}
+
+bool expect_counter_ok(const Command& c, std::string& e) {
+  const auto& a = c.args;
+  const bool shaped = a.size() == 3 || a.size() == 4;
+  if (shaped && a[0].text == "reached" && !target_ok(a[1], e)) return false;
+  if (a.size() == 3) return int_ok(a[2], e, 0, 1'000'000'000);
+  if (a.size() == 4) return op_ok(a[2], e) && int_ok(a[3], e, 0, 1'000'000'000);
+  e = fmt::format("expected: expect C {} {} [OP] COUNT", a[0].text, a[0].text == "reached" ? "TARGET" : "NAME");
+  return false;
+}
+
+bool expect_ok(const Command& c, std::string& e) {
+  const auto& a = c.args;
+  if (a[0].text == "log" && !a[0].quoted) {
+    if (a.size() == 3 && (a[1].text == "contains" || a[1].text == "lacks")) return true;
+    e = "expected: expect C log contains|lacks \"TEXT\"";
+    return false;
+  }
+  if ((a[0].text == "sent" || a[0].text == "received" || a[0].text == "reached") && !a[0].quoted)
+    return expect_counter_ok(c, e);
+  Subject s;
+  if (!parse_subject(a[0].text, s, e)) return false;
+  if (a.size() < 3) {
+    e = "expected: expect C TARGET.property OP VALUE";
+    return false;
+  }
+  if (!op_ok(a[1], e)) return false;
+  // A player target as the value of a reference check is checked like any target.
+  if (a.size() == 3 && a[2].text.starts_with("@") && (s.prop == Subject::Prop::parent || s.prop == Subject::Prop::field)) {
+    Target t;
+    return parse_target(a[2].text, t, e);
+  }
+  return true;
+}
+
+// `set` writes a declared field, or an object's own tag, name or active flag.
+bool set_ok(const Command& c, std::string& e) {
+  const std::string& t = c.args[0].text;
+  Subject s;
+  if (t.find(':', t.starts_with(":") ? 1 : 0) != std::string::npos) return parse_field_subject(t, s, e);
+  const std::string_view prop = std::string_view(t).substr(t.rfind('.') == std::string::npos ? t.size() : t.rfind('.') + 1);
+  if (prop != "tag" && prop != "name" && prop != "active") {
+    e = fmt::format("\"{}\": expected TARGET:Component.field, TARGET.tag, TARGET.name or TARGET.active", t);
+    return false;
+  }
+  if (!parse_subject(t, s, e)) return false;
+  if (s.prop == Subject::Prop::active) {
+    if (c.args.size() != 2) {
+      e = "expected: set C TARGET.active true|false";
+      return false;
+    }
+    return bool_ok(c.args[1], e);
+  }
+  return true;
+}
+
+using E = Executor;
+using C = const Command&;
+using S = std::string&;
+constexpr Phase setup = Phase::setup, action = Phase::action, check = Phase::check;
+
+const std::array kGrammar{
+    Grammar{"room", setup, false, 1, 1, "room N", [](C c, S e) { return int_ok(c.args[0], e, 1, 4); }, &E::setup_room},
+    Grammar{"offline", setup, false, 0, 0, "offline", {}, &E::setup_offline},
+    Grammar{"seed", setup, false, 1, 1, "seed S", [](C c, S e) { return int_ok(c.args[0], e, 0, 2'000'000'000); }, &E::setup_seed},
+    Grammar{"dt", setup, false, 1, 1, "dt SECONDS", [](C c, S e) { return float_ok(c.args[0], e, 1e-4f, 1.0f); }, &E::setup_dt},
+    Grammar{"pref", setup, true, 3, 3, "pref C int|float|string KEY VALUE", pref_ok, &E::setup_pref},
+    Grammar{"project", setup, false, 1, 1, "project FOLDER", {}, &E::setup_project},
+    Grammar{"scene", setup, false, 1, 1, "scene NAME|INDEX", {}, &E::setup_scene},
+    Grammar{"character", setup, false, 1, 1, "character RESOURCE|none", {}, &E::setup_character},
+    Grammar{"spawn", setup, false, 1, -1, "spawn TARGET...",
+            [](C c, S e) {
+              for (auto& t : c.args)
+                if (!target_ok(t, e)) return false;
+              return true;
+            },
+            &E::setup_spawn},
+    Grammar{"tolerance", action, false, 1, 1, "tolerance X", [](C c, S e) { return float_ok(c.args[0], e, 0.0f, 1e6f); }, &E::act_tolerance},
+    Grammar{"frames", action, false, 1, 1, "frames N", [](C c, S e) { return int_ok(c.args[0], e, 0, 1'000'000); }, &E::act_frames},
+    Grammar{"aim", action, true, 1, 2, "aim C TARGET [DISTANCE]",
+            [](C c, S e) { return target_ok(c.args[0], e) && (c.args.size() < 2 || float_ok(c.args[1], e, 0.01f, 1000.0f)); },
+            &E::act_aim},
+    Grammar{"press", action, true, 1, 1, "press C TARGET", first_target_ok, &E::act_press},
+    Grammar{"pointer-down", action, true, 1, 1, "pointer-down C TARGET", first_target_ok, &E::act_pointer},
+    Grammar{"pointer-up", action, true, 1, 1, "pointer-up C TARGET", first_target_ok, &E::act_pointer},
+    Grammar{"joystick", action, true, 2, 2, "joystick C X Y",
+            [](C c, S e) { return float_ok(c.args[0], e, -1, 1) && float_ok(c.args[1], e, -1, 1); }, &E::act_joystick},
+    Grammar{"key", action, true, 2, 2, "key C KEY down|up", key_ok, &E::act_key},
+    Grammar{"leave", action, true, 0, 0, "leave C", {}, &E::act_leave},
+    Grammar{"focus", action, true, 1, 1, "focus C true|false", [](C c, S e) { return bool_ok(c.args[0], e); }, &E::act_focus},
+    Grammar{"pause", action, true, 1, 1, "pause C true|false", [](C c, S e) { return bool_ok(c.args[0], e); }, &E::act_pause},
+    Grammar{"set", action, true, 2, -1, "set C TARGET:Component.field|.tag|.name|.active VALUE", set_ok, &E::act_set},
+    Grammar{"forge", action, true, 2, 3, "forge C TARGET NAME [ARG]", first_target_ok, &E::act_forge},
+    Grammar{"expect", check, true, 1, -1, "expect C TARGET.property OP VALUE", expect_ok, &E::expect},
+};
+
+}  // namespace
+
+std::span<const Grammar> grammar_rows() { return kGrammar; }
+
+const Grammar* grammar(std::string_view verb) {
+  for (const auto& g : kGrammar)
+    if (g.verb == verb) return &g;
+  return nullptr;
+}
+
+std::string known_verbs() {
+  std::string s;
+  for (const auto& g : kGrammar) s += fmt::format("{}{}", s.empty() ? "" : ", ", g.verb);
+  return s;
+}
+
+}  // namespace wy::scenario

@@ -1,0 +1,3 @@
+#pragma once
+// Behind detail/: allowed to name the backend.
+#include <btBulletDynamicsCommon.h>
