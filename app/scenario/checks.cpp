@@ -2,6 +2,7 @@
 #include <fmt/format.h>
 
 #include "app/scenario/executor.h"
+#include "app/scenario/grammar.h"
 #include "app/scenario/targets.h"
 #include "platform/ui/button.h"
 #include "platform/ui/label.h"
@@ -24,15 +25,10 @@ std::string text_of(SceneObject& o) {
   throw Failure{fmt::format("{} has no label", o.path())};
 }
 
-bool is_form(const Token& t, std::string_view word) { return !t.quoted && t.text == word; }
-
 }  // namespace
 
 void Executor::expect(const Command& c) {
-  const Token& form = c.args[0];
-  if (is_form(form, "log")) return expect_log(c);
-  if (is_form(form, "sent") || is_form(form, "received")) return expect_calls(c);
-  if (is_form(form, "reached")) return expect_reached(c);
+  if (const ExpectForm* f = expect_form(c.args[0])) return (this->*(f->run))(c);
   expect_subject(c);
 }
 

@@ -55,8 +55,11 @@ class Executor {
   void act_set(const Command& c);
   void act_forge(const Command& c);
 
-  // Checks.
+  // Checks: `expect` runs the form its first word names (grammar.h), else a subject check.
   void expect(const Command& c);
+  void expect_log(const Command& c);
+  void expect_calls(const Command& c);
+  void expect_reached(const Command& c);
 
  private:
   // What a check reads of a subject, and the kind its VALUE is read as.
@@ -86,9 +89,6 @@ class Executor {
   void set_object_property(const Command& c, const Subject& s);
   void set_component_field(const Command& c, const Subject& s);
 
-  void expect_log(const Command& c);
-  void expect_calls(const Command& c);
-  void expect_reached(const Command& c);
   void expect_subject(const Command& c);
   Reading read_property(int client, SceneObject& o, const Subject& s, const std::string& text);
   Reading read_field(int client, SceneObject& o, const Subject& s, const std::string& text);

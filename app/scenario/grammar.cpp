@@ -74,15 +74,16 @@ bool expect_counter_ok(const Command& c, std::string& e) {
   return false;
 }
 
+bool expect_log_ok(const Command& c, std::string& e) {
+  const auto& a = c.args;
+  if (a.size() == 3 && (a[1].text == "contains" || a[1].text == "lacks")) return true;
+  e = "expected: expect C log contains|lacks \"TEXT\"";
+  return false;
+}
+
 bool expect_ok(const Command& c, std::string& e) {
   const auto& a = c.args;
-  if (a[0].text == "log" && !a[0].quoted) {
-    if (a.size() == 3 && (a[1].text == "contains" || a[1].text == "lacks")) return true;
-    e = "expected: expect C log contains|lacks \"TEXT\"";
-    return false;
-  }
-  if ((a[0].text == "sent" || a[0].text == "received" || a[0].text == "reached") && !a[0].quoted)
-    return expect_counter_ok(c, e);
+  if (const ExpectForm* f = expect_form(a[0])) return f->check(c, e);
   Subject s;
   if (!parse_subject(a[0].text, s, e)) return false;
   if (a.size() < 3) {
@@ -159,9 +160,24 @@ const std::array kGrammar{
     Grammar{"expect", check, true, 1, -1, "expect C TARGET.property OP VALUE", expect_ok, &E::expect},
 };
 
+const std::array kExpectForms{
+    ExpectForm{"log", "expect C log contains|lacks \"TEXT\"", expect_log_ok, &E::expect_log},
+    ExpectForm{"sent", "expect C sent NAME [OP] COUNT", expect_counter_ok, &E::expect_calls},
+    ExpectForm{"received", "expect C received NAME [OP] COUNT", expect_counter_ok, &E::expect_calls},
+    ExpectForm{"reached", "expect C reached TARGET [OP] COUNT", expect_counter_ok, &E::expect_reached},
+};
+
 }  // namespace
 
 std::span<const Grammar> grammar_rows() { return kGrammar; }
+std::span<const ExpectForm> expect_forms() { return kExpectForms; }
+
+const ExpectForm* expect_form(const Token& first) {
+  if (first.quoted) return nullptr;
+  for (const auto& f : kExpectForms)
+    if (f.word == first.text) return &f;
+  return nullptr;
+}
 
 const Grammar* grammar(std::string_view verb) {
   for (const auto& g : kGrammar)
