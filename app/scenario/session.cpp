@@ -4,7 +4,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <fmt/format.h>
+#include <optional>
 
+#include "app/scenario/look.h"
 #include "app/scenario/values.h"
 #include "platform/core/resources.h"
 #include "platform/net/messages.h"
@@ -495,6 +497,7 @@ struct Approach {
   Vec3 towards_player;  // level direction from the target to the player
   Vec3 centre;
   float dist;
+  std::optional<Look> look;  // with the character controller: the look that steers the eye
 };
 
 namespace {
@@ -512,6 +515,10 @@ Vec3 place(const Approach& a, float turn) {
   const Vec3 eye_at = a.centre + away * horizontal + Vec3{0, dy, 0};
   a.player.set_rotation(yaw);
   a.player.set_position(eye_at - eye_offset);
+  // The controller's camera takes the rig's pose every frame: the rig turns with the player
+  // and stays level, so the hand anchors beside the eye hang where they always have; the
+  // eye alone tilts.
+  if (a.look) turn_look(*a.look, a.player.euler_angles().y, 0);
   a.eye.set_rotation(look_rotation((a.centre - eye_at).normalized()));
   if (auto* body = a.player.get_component<RigidBody>()) {
     body->set_velocity({});
@@ -555,7 +562,8 @@ bool Session::aim(int client, SceneObject& target, float dist, std::string& erro
   Vec3 towards_player = p->position() - centre;
   towards_player.y = 0;
   towards_player = towards_player.length() < 1e-3f ? Vec3{0, 0, -1} : towards_player.normalized();
-  const Approach approach{*p, *eye, p->rotation().inverse() * (eye->position() - p->position()), towards_player, centre, dist};
+  const Approach approach{*p, *eye, p->rotation().inverse() * (eye->position() - p->position()), towards_player, centre, dist,
+                          look_of(*p)};
   return try_approaches(client, approach, *col, error);
 }
 

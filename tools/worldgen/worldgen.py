@@ -39,6 +39,7 @@ def world():
     # that carries the tag "CanLight".
     roots = [yard.settings(), yard.sun(), yard.ground(), yard.pit(), yard.yard(), yard.spawn_points(),
              the_car, the_stand]
+    roots += yard.look_rig()
     roots += hud.build(the_car)
     roots += loose
     roots += [yard.shop_storage(), yard.fuel_pump()]
