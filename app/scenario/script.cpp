@@ -9,6 +9,7 @@
 
 #include "app/scenario/targets.h"
 #include "app/scenario/values.h"
+#include "platform/core/clock.h"
 #include "platform/input/keys.h"
 
 namespace wy::scenario {
@@ -69,6 +70,9 @@ bool bool_ok(const Token& t, std::string& e) {
   e = fmt::format("expected true or false, got \"{}\"", t.text);
   return false;
 }
+
+// Longer frames would be cut to the clock's cap without a word.
+const float max_dt = static_cast<float>(ClockSettings{}.max_frame_time);
 
 bool float_ok(const Token& t, std::string& e, float lo, float hi) {
   auto f = parse_float(t.text);
@@ -147,7 +151,7 @@ const std::array kGrammar{
     Grammar{"room", Phase::setup, false, 1, 1, "room N", [](const Command& c, std::string& e) { return int_ok(c.args[0], e, 1, 4); }},
     Grammar{"offline", Phase::setup, false, 0, 0, "offline", {}},
     Grammar{"seed", Phase::setup, false, 1, 1, "seed S", [](const Command& c, std::string& e) { return int_ok(c.args[0], e, 0, 2'000'000'000); }},
-    Grammar{"dt", Phase::setup, false, 1, 1, "dt SECONDS", [](const Command& c, std::string& e) { return float_ok(c.args[0], e, 1e-4f, 1.0f); }},
+    Grammar{"dt", Phase::setup, false, 1, 1, "dt SECONDS", [](const Command& c, std::string& e) { return float_ok(c.args[0], e, 1e-4f, max_dt); }},
     Grammar{"pref", Phase::setup, true, 3, 3, "pref C int|float|string KEY VALUE",
             [](const Command& c, std::string& e) {
               const std::string& type = c.args[0].text;

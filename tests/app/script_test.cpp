@@ -98,6 +98,15 @@ TEST(ScenarioParse, ErrorsNameTheLine) {
   }
 }
 
+TEST(ScenarioParse, FrameTimeIsFiniteAndWithinTheClocksCap) {
+  for (const char* dt : {"dt nan", "dt inf", "dt 0.5"}) {
+    auto r = parse_script(std::string("room 2\n") + dt + "\n", "t.scn");
+    ASSERT_FALSE(r.script) << dt;
+    EXPECT_NE(r.errors.back().message.find("expected a number from"), std::string::npos) << dt;
+  }
+  EXPECT_TRUE(parse_script("room 2\ndt 0.25\n", "t.scn").script);
+}
+
 TEST(ScenarioParse, RoomComesFirstAndIsRequired) {
   auto r = parse_script("press 1 butt4\n", "t.scn");
   ASSERT_FALSE(r.script);
