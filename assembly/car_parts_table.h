@@ -204,13 +204,13 @@ struct SeatSwap {
 };
 
 inline constexpr std::array<SeatSwap, 4> kSeatSwaps{{
-    {Part::newSeat1, car_object("SeatDriver"), "SeatDriverOff2", "PickSeatDriver2", seat_spec(Seat::driver).sit_handler,
+    {Part::newSeat1, car_object("SeatDriver"), "SeatDriverOff2", "PickSeatDriver2", seat_row(Seat::driver).sit_handler,
      fit_row(Part::newSeat1).fit_handler},
-    {Part::SeatDriver, car_object("NewSeat"), "SeatDriverOff", "PickSeatDriver", seat_spec(Seat::driver).sit_handler,
+    {Part::SeatDriver, car_object("NewSeat"), "SeatDriverOff", "PickSeatDriver", seat_row(Seat::driver).sit_handler,
      fit_row(Part::SeatDriver).fit_handler},
-    {Part::SeatTwo, car_object("NewSeatPas"), "SeatPasOff", "PickSeatTwo", seat_spec(Seat::front_passenger).sit_handler,
+    {Part::SeatTwo, car_object("NewSeatPas"), "SeatPasOff", "PickSeatTwo", seat_row(Seat::front_passenger).sit_handler,
      fit_row(Part::SeatTwo).fit_handler},
-    {Part::newSeat2, car_object("SeatTwo"), "SeatPasOff2", "pickNewSPas", seat_spec(Seat::front_passenger).sit_handler,
+    {Part::newSeat2, car_object("SeatTwo"), "SeatPasOff2", "pickNewSPas", seat_row(Seat::front_passenger).sit_handler,
      fit_row(Part::newSeat2).fit_handler},
 }};
 

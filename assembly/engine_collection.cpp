@@ -5,8 +5,8 @@
 #include <string>
 
 #include "platform/core/world.h"
-#include "platform/models/rendering.h"
 #include "platform/net/network_view.h"
+#include "platform/render/outline.h"
 #include "shared/tags.h"
 
 namespace game {

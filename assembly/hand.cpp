@@ -2,7 +2,7 @@
 // handlers and drop receivers, one routine each, driven by the part, claim and drop tables.
 #include "assembly/loose_parts.h"
 #include "assembly/mission_complite.h"
-#include "assembly/pvcartag.h"
+#include "assembly/partners.h"
 #include "platform/core/world.h"
 #include "platform/net/network.h"
 #include "platform/physics/collider.h"
@@ -23,7 +23,7 @@ void MissionComplite::pick(Part p) {
     return;
   }
   // Runs our own claim receiver at once: the part is in the hand when this returns.
-  PV->rpc(claim_spec(row.claim).name, wy::RpcTarget::all, view->id());
+  PV->rpc(claim_row(row.claim).name, wy::RpcTarget::all, view->id());
   carried_flag(p) = true;
   for (std::string_view cleared : row.clears())
     if (bool* f = flag(cleared)) *f = false;
@@ -31,7 +31,7 @@ void MissionComplite::pick(Part p) {
 }
 
 void MissionComplite::claim(ClaimCall call, int view_id) {
-  const ClaimCallSpec& spec = claim_spec(call);
+  const ClaimCallRow& spec = claim_row(call);
   // Only one of the world's loose parts, through the claim call of its own row, goes into a
   // hand: anything else (another player, the car, a part of another claim) is refused.
   const std::optional<Part> known = world().get<LooseParts>().part_of_view(view_id);
@@ -67,14 +67,14 @@ void MissionComplite::claim(ClaimCall call, int view_id) {
   ruka = false;
   // Told at once: a drop arriving in the same frame would leave the car relay nothing to see.
   if (*known == Part::Benz)
-    if (auto* relay = dynamic_cast<PVCARTAG*>(car_relay())) relay->canister_taken(*this);
+    if (wy::Component* relay = car_relay()) relay->call_method(kCanisterTakenMethod, PV ? PV->owner_actor() : 0);
 }
 
 void MissionComplite::drop(Part p) {
   const PartRow& row = part_row(p);
   if (buttonWheels) {
     buttonWheels->remove_listener(*this, row.drop_handler);
-    if (drop_spec(row.drop).handler_hides_image_only) {
+    if (drop_variant_row(row.drop).handler_hides_image_only) {
       if (wy::Image* img = buttonWheels->target_image()) img->set_enabled(false);
     } else {
       buttonWheels->object().set_active(false);
@@ -88,7 +88,7 @@ void MissionComplite::drop_received(Part p) {
 }
 
 void MissionComplite::release(Part p, SceneObject& obj, ReleaseOptions options) {
-  const DropVariantSpec& v = drop_spec(part_row(p).drop);
+  const DropVariantRow& v = drop_variant_row(part_row(p).drop);
   if (options.guard && v.ignored_while_fitted && fit_event(p)) return;
   auto* body = obj.get_component<wy::RigidBody>();
   auto* mesh = obj.get_component<wy::MeshCollider>();

@@ -38,10 +38,11 @@ static_assert([] {
     if (marker_index(s.exit_marker) == kSceneRefs.size()) return false;
   return true;
 }(), "every seat's exit marker is one of the scene references");
-}  // namespace
 
-void MissionComplite::describe(wy::TypeBuilder<MissionComplite>& t) {
-  using M = MissionComplite;
+using M = MissionComplite;
+
+// The fields scene data sets one by one: the player's objects, the HUD and the view.
+void describe_scene_fields(wy::TypeBuilder<M>& t) {
   t.field("VectorHit", &M::VectorHit);
   t.field("rayGame", &M::rayGame);
   t.field("player", &M::player);
@@ -67,7 +68,11 @@ void MissionComplite::describe(wy::TypeBuilder<MissionComplite>& t) {
   t.field("help2", &M::help2);
   t.field("helpZabratTxt", &M::helpZabratTxt);
   t.field("PV", &M::PV);
+}
 
+// The families of fields the tables name: loose parts and their flags, scene references,
+// doors and seats' exit points.
+void describe_family_fields(wy::TypeBuilder<M>& t) {
   for (const PartRow& row : kPartTable) {
     const std::size_t i = index_of(row.part);
     t.field_at<ObjectRef>(std::string(row.field), [i](M& m) -> ObjectRef& { return m.loose[i]; });
@@ -85,15 +90,17 @@ void MissionComplite::describe(wy::TypeBuilder<MissionComplite>& t) {
     for (std::size_t k = 0; k < 3; ++k)
       t.field_at<float>(std::string(kSeats[s].exit_point[k]),
                         [i = s * 3 + k](M& m) -> float& { return m.exit_points[i]; });
+}
 
-  // Every handler and receiver under its own name, from the tables.
+// Every handler and receiver under its own name, from the tables.
+void describe_calls(wy::TypeBuilder<M>& t) {
   for (const PartRow& row : kPartTable) {
     const Part p = row.part;
     for (const PickHandler& h : row.picks()) t.method_call(std::string(h.handler), [p](M& m) { m.pick(p); });
     t.method_call(std::string(row.drop_handler), [p](M& m) { m.drop(p); });
     t.receiver_call(std::string(row.drop_call), [p](M& m) { m.drop_received(p); });
   }
-  for (const ClaimCallSpec& c : kClaimCalls) {
+  for (const ClaimCallRow& c : kClaimCalls) {
     const ClaimCall call = c.call;
     t.receiver_call(std::string(c.name), [call](M& m, int id) { m.claim(call, id); });
   }
@@ -102,6 +109,13 @@ void MissionComplite::describe(wy::TypeBuilder<MissionComplite>& t) {
     t.method_call(std::string(row.fit_handler), [r](M& m) { m.fit(*r); });
     t.receiver_call(std::string(row.fit_call), [r](M& m) { m.fitted(*r); });
   }
+}
+}  // namespace
+
+void MissionComplite::describe(wy::TypeBuilder<MissionComplite>& t) {
+  describe_scene_fields(t);
+  describe_family_fields(t);
+  describe_calls(t);
 }
 
 // ---------------------------------------------------------------- reading the families

@@ -12,7 +12,7 @@ enum class ClaimCall : std::uint8_t { ClaimObject, ClaimObjectWheel, ClaimObject
 // What the claim does to the part's collider while it is carried.
 enum class ClaimCollider : std::uint8_t { mesh_disabled, untouched, box_disabled };
 
-struct ClaimCallSpec {
+struct ClaimCallRow {
   ClaimCall call;
   std::string_view name;
   bool activates;            // the part's object is made active first
@@ -22,12 +22,12 @@ struct ClaimCallSpec {
 };
 
 inline constexpr std::array kClaimCalls{
-    ClaimCallSpec{ClaimCall::ClaimObject, "ClaimObject", true, "headtarget", ClaimCollider::mesh_disabled, true},
-    ClaimCallSpec{ClaimCall::ClaimObjectWheel, "ClaimObjectWheel", false, "headtarget", ClaimCollider::untouched, true},
-    ClaimCallSpec{ClaimCall::ClaimObjectBoxCollider, "ClaimObjectBoxCollider", false, "headtarget", ClaimCollider::box_disabled, false},
-    ClaimCallSpec{ClaimCall::ClaimBenz, "ClaimBenz", true, "ZadTrigger3", ClaimCollider::untouched, false},
+    ClaimCallRow{ClaimCall::ClaimObject, "ClaimObject", true, "headtarget", ClaimCollider::mesh_disabled, true},
+    ClaimCallRow{ClaimCall::ClaimObjectWheel, "ClaimObjectWheel", false, "headtarget", ClaimCollider::untouched, true},
+    ClaimCallRow{ClaimCall::ClaimObjectBoxCollider, "ClaimObjectBoxCollider", false, "headtarget", ClaimCollider::box_disabled, false},
+    ClaimCallRow{ClaimCall::ClaimBenz, "ClaimBenz", true, "ZadTrigger3", ClaimCollider::untouched, false},
 };
 
-constexpr const ClaimCallSpec& claim_spec(ClaimCall c) { return kClaimCalls[static_cast<std::size_t>(c)]; }
+constexpr const ClaimCallRow& claim_row(ClaimCall c) { return kClaimCalls[static_cast<std::size_t>(c)]; }
 
 }  // namespace game

@@ -19,7 +19,7 @@ enum class DropSolid : std::uint8_t {
   box_in_body_step,
 };
 
-struct DropVariantSpec {
+struct DropVariantRow {
   DropVariant variant;
   bool ignored_while_fitted;  // nothing at all happens while the part's fit event is set
   bool activate_first;        // the part's object is made active before anything else
@@ -32,16 +32,16 @@ struct DropVariantSpec {
 };
 
 inline constexpr std::array kDropVariants{
-    DropVariantSpec{DropVariant::A, false, false, false, DropCollider::mesh, DropSolid::none, false, false},
-    DropVariantSpec{DropVariant::B, false, false, false, DropCollider::mesh, DropSolid::mesh_after_flag, false, false},
-    DropVariantSpec{DropVariant::C, false, false, false, DropCollider::mesh, DropSolid::mesh_in_body_step, false, false},
-    DropVariantSpec{DropVariant::D, true, false, false, DropCollider::none, DropSolid::box_in_body_step, false, true},
-    DropVariantSpec{DropVariant::E, false, false, false, DropCollider::none, DropSolid::none, false, false},
-    DropVariantSpec{DropVariant::F, false, false, false, DropCollider::box, DropSolid::none, false, false},
-    DropVariantSpec{DropVariant::G, false, false, true, DropCollider::mesh, DropSolid::none, false, false},
-    DropVariantSpec{DropVariant::H, false, true, true, DropCollider::mesh, DropSolid::none, true, false},
+    DropVariantRow{DropVariant::A, false, false, false, DropCollider::mesh, DropSolid::none, false, false},
+    DropVariantRow{DropVariant::B, false, false, false, DropCollider::mesh, DropSolid::mesh_after_flag, false, false},
+    DropVariantRow{DropVariant::C, false, false, false, DropCollider::mesh, DropSolid::mesh_in_body_step, false, false},
+    DropVariantRow{DropVariant::D, true, false, false, DropCollider::none, DropSolid::box_in_body_step, false, true},
+    DropVariantRow{DropVariant::E, false, false, false, DropCollider::none, DropSolid::none, false, false},
+    DropVariantRow{DropVariant::F, false, false, false, DropCollider::box, DropSolid::none, false, false},
+    DropVariantRow{DropVariant::G, false, false, true, DropCollider::mesh, DropSolid::none, false, false},
+    DropVariantRow{DropVariant::H, false, true, true, DropCollider::mesh, DropSolid::none, true, false},
 };
 
-constexpr const DropVariantSpec& drop_spec(DropVariant v) { return kDropVariants[static_cast<std::size_t>(v)]; }
+constexpr const DropVariantRow& drop_variant_row(DropVariant v) { return kDropVariants[static_cast<std::size_t>(v)]; }
 
 }  // namespace game

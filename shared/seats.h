@@ -11,7 +11,7 @@ namespace game {
 
 enum class Seat : std::uint8_t { driver, front_passenger, rear1, rear2 };
 
-struct SeatSpec {
+struct SeatRow {
   Seat seat;
   std::string_view sit_handler;                   // bound by the seat rows of the dispatch table
   std::array<std::string_view, 2> sit_tags;       // the dispatch rows that offer it
@@ -32,19 +32,19 @@ struct SeatSpec {
 };
 
 inline constexpr std::array kSeats{
-    SeatSpec{Seat::driver, "PickUp", {tag::SeatOld1Pick, tag::SeatNew1Pick}, "buttonExit", "CarExit",
+    SeatRow{Seat::driver, "PickUp", {tag::SeatOld1Pick, tag::SeatNew1Pick}, "buttonExit", "CarExit",
              "DoorLFisOpen", "CloseLFDoor", "inCar", {"ClaimMission2", "ClaimMission11"},
              {"ClaimMission3", "ClaimMission12"}, "PlayerDieText", "SendNick", 1, {"x", "y", "z"},
              tag::LeftDoor2, "canvasCar", false},
-    SeatSpec{Seat::front_passenger, "SeatPasajr", {tag::Seat2Old, tag::Seat2New}, "buttonExitPass2", "CarExit2",
+    SeatRow{Seat::front_passenger, "SeatPasajr", {tag::Seat2Old, tag::Seat2New}, "buttonExitPass2", "CarExit2",
              "DoorLRisOpen", "CloseLRDoor", "TwoPassajrBool", {"ClaimMission2", {}},
              {"ClaimMission3Fake", "ClaimMission14"}, "PlayerDieText2", "SendNick2", 2,
              {"xPass2", "yPass2", "zPass2"}, tag::RightDoorPass, "canvasPassajir", true},
-    SeatSpec{Seat::rear1, "ZadPass1", {tag::ZadPass1, {}}, "buttonExitPass2", "CarExit3", "DoorRRisOpen",
+    SeatRow{Seat::rear1, "ZadPass1", {tag::ZadPass1, {}}, "buttonExitPass2", "CarExit3", "DoorRRisOpen",
              "CloseRRDoor", "ZadniuyPass1Bool", {"ClaimMission2", "ClaimMission20"},
              {"ClaimMission4Fake", "ClaimMission21"}, "PlayerDieText3", "SendNick3", 3,
              {"xZadPass1", "yZadPass1", "zZadPass1"}, tag::ZadTrigger1, "canvasPassajir", true},
-    SeatSpec{Seat::rear2, "ZadPass2", {tag::ZadPass2, {}}, "buttonExitPass2", "CarExit4", "DoorRLisOpen",
+    SeatRow{Seat::rear2, "ZadPass2", {tag::ZadPass2, {}}, "buttonExitPass2", "CarExit4", "DoorRLisOpen",
              "CloseRLDoor", "ZadniuyPass2Bool", {"ClaimMission2", "ClaimZadPass2"},
              {"ClaimMission5Fake", "ClaimMission31"}, "PlayerDieText4", "SendNick4", 4,
              {"xZadPass2", "yZadPass2", "zZadPass2"}, tag::ZadTrigger2, "canvasPassajir", true},
@@ -53,7 +53,7 @@ inline constexpr std::array kSeats{
 // The driver seat's occupancy is mirrored in two more flags that nothing reads.
 inline constexpr std::array<std::string_view, 2> kDriverAlsoFlags{"PlayerInCarBool", "MashinaZaniata"};
 
-constexpr const SeatSpec& seat_spec(Seat s) { return kSeats[static_cast<std::size_t>(s)]; }
+constexpr const SeatRow& seat_row(Seat s) { return kSeats[static_cast<std::size_t>(s)]; }
 
 // Seat figures: four groups of nine objects of the car relay, shown on layer 0, hidden on 16.
 inline constexpr std::array<std::array<std::string_view, 9>, 4> kSeatFigures{{

@@ -8,6 +8,8 @@
 
 namespace wy::scenario {
 
+struct Grammar;
+
 enum class Phase { setup, action, check };
 
 // A word of a line. Double quotes group words and are removed; `quoted` tells "5" from 5.
@@ -23,6 +25,7 @@ struct Command {
   int client = 0;  // 1-based; 0 when the command names none
   std::vector<Token> args;  // after the verb (and the client number)
   std::string source;       // the line as written, for messages
+  const Grammar* grammar = nullptr;  // its row: shape and executor
 };
 
 struct Script {

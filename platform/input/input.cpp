@@ -145,10 +145,7 @@ void Input::stage(Stage s) {
       queue_.push_front(std::move(e));
       break;
     }
-    auto listeners = listeners_;
-    for (InputListener* l : listeners)
-      if (std::find(listeners_.begin(), listeners_.end(), l) != listeners_.end())
-        l->on_input_event(e, e.outcome.get());
+    events_.emit(e, e.outcome.get());
     if (e.outcome) e.outcome->applied = true;
   }
 }
@@ -181,67 +178,18 @@ bool Input::key_transition(KeyCode k, bool down) {
 }
 
 bool Input::apply(InputEvent& e) {
-  auto find_touch = [&](int id) {
-    return std::find_if(touches_.begin(), touches_.end(),
-                        [&](const Touch& t) { return t.finger_id == id; });
-  };
-  const bool finger_transition =
-      e.kind == K::touch_down || e.kind == K::touch_up || e.kind == K::touch_cancel;
-  if (finger_transition && fingers_changed_.count(e.id)) return false;
   switch (e.kind) {
-    case K::touch_down: {
-      if (find_touch(e.id) != touches_.end()) {
-        world_.log().warn("input: finger {} went down while already down; ignored", e.id);
-        return true;
-      }
-      touches_.push_back(Touch{e.id, TouchPhase::began, e.position, Vec2{}});
-      fingers_changed_.insert(e.id);
-      return true;
-    }
-    case K::touch_move: {
-      auto it = find_touch(e.id);
-      if (it == touches_.end()) return true;
-      it->delta = it->delta + (e.position - it->position);
-      it->position = e.position;
-      if (it->phase == TouchPhase::stationary) it->phase = TouchPhase::moved;
-      return true;
-    }
+    case K::touch_down:
+    case K::touch_move:
     case K::touch_up:
-    case K::touch_cancel: {
-      auto it = find_touch(e.id);
-      if (it == touches_.end()) return true;
-      it->phase = e.kind == K::touch_up ? TouchPhase::ended : TouchPhase::cancelled;
-      e.position = it->position;
-      fingers_changed_.insert(e.id);
-      return true;
-    }
+    case K::touch_cancel: return apply_touch(e);
     case K::key_down: return key_transition(e.key, true);
     case K::key_up: return key_transition(e.key, false);
     case K::pointer_move:
-      pointer_delta_ = pointer_delta_ + (e.position - pointer_position_);
-      pointer_position_ = e.position;
-      return true;
     case K::pointer_down:
-    case K::pointer_up: {
-      KeyCode k = mouse_key(e.id);
-      if (k == KeyCode::none) {
-        world_.log().warn("input: pointer button {} does not exist (0..2); ignored", e.id);
-        return true;
-      }
-      e.position = pointer_position_;
-      return key_transition(k, e.kind == K::pointer_down);
-    }
+    case K::pointer_up: return apply_pointer(e);
     case K::scroll: scroll_ += e.position.y; return true;
-    case K::screen_size: {
-      int w = static_cast<int>(e.position.x), h = static_cast<int>(e.position.y);
-      if (w <= 0 || h <= 0) {
-        world_.log().warn("input: screen size {}x{} refused; kept {}x{}", w, h, screen_w_, screen_h_);
-        return true;
-      }
-      screen_w_ = w;
-      screen_h_ = h;
-      return true;
-    }
+    case K::screen_size: apply_screen_size(e); return true;
     case K::focus: world_.notify_focus(e.flag); return true;
     case K::pause: world_.notify_pause(e.flag); return true;
     case K::joystick:
@@ -251,6 +199,62 @@ bool Input::apply(InputEvent& e) {
       return true;  // the interface layer acts on these
   }
   return true;
+}
+
+bool Input::apply_touch(InputEvent& e) {
+  auto find_touch = [&](int id) {
+    return std::find_if(touches_.begin(), touches_.end(),
+                        [&](const Touch& t) { return t.finger_id == id; });
+  };
+  const bool finger_transition =
+      e.kind == K::touch_down || e.kind == K::touch_up || e.kind == K::touch_cancel;
+  if (finger_transition && fingers_changed_.count(e.id)) return false;
+  if (e.kind == K::touch_down) {
+    if (find_touch(e.id) != touches_.end()) {
+      world_.log().warn("input: finger {} went down while already down; ignored", e.id);
+      return true;
+    }
+    touches_.push_back(Touch{e.id, TouchPhase::began, e.position, Vec2{}});
+    fingers_changed_.insert(e.id);
+    return true;
+  }
+  auto it = find_touch(e.id);
+  if (it == touches_.end()) return true;
+  if (e.kind == K::touch_move) {
+    it->delta = it->delta + (e.position - it->position);
+    it->position = e.position;
+    if (it->phase == TouchPhase::stationary) it->phase = TouchPhase::moved;
+    return true;
+  }
+  it->phase = e.kind == K::touch_up ? TouchPhase::ended : TouchPhase::cancelled;
+  e.position = it->position;
+  fingers_changed_.insert(e.id);
+  return true;
+}
+
+bool Input::apply_pointer(InputEvent& e) {
+  if (e.kind == K::pointer_move) {
+    pointer_delta_ = pointer_delta_ + (e.position - pointer_position_);
+    pointer_position_ = e.position;
+    return true;
+  }
+  KeyCode k = mouse_key(e.id);
+  if (k == KeyCode::none) {
+    world_.log().warn("input: pointer button {} does not exist (0..2); ignored", e.id);
+    return true;
+  }
+  e.position = pointer_position_;
+  return key_transition(k, e.kind == K::pointer_down);
+}
+
+void Input::apply_screen_size(const InputEvent& e) {
+  int w = static_cast<int>(e.position.x), h = static_cast<int>(e.position.y);
+  if (w <= 0 || h <= 0) {
+    world_.log().warn("input: screen size {}x{} refused; kept {}x{}", w, h, screen_w_, screen_h_);
+    return;
+  }
+  screen_w_ = w;
+  screen_h_ = h;
 }
 
 const Touch* Input::touch_by_finger(int finger) const {
@@ -348,11 +352,5 @@ bool Input::has_virtual_axis(std::string_view name) const {
   return false;
 }
 
-void Input::add_listener(InputListener* l) {
-  if (std::find(listeners_.begin(), listeners_.end(), l) == listeners_.end())
-    listeners_.push_back(l);
-}
-
-void Input::remove_listener(InputListener* l) { std::erase(listeners_, l); }
 
 }  // namespace wy

@@ -1,5 +1,12 @@
 #include "platform/net/messages.h"
 
+namespace wy {
+// Beside its type, where the coders' lookup finds it; field order is the wire order.
+template <class IO> void fields(IO& io, RoomInfo& m) {
+  io(m.name); io(m.removed); io(m.player_count); io(m.max_players); io(m.open); io(m.visible);
+}
+}  // namespace wy
+
 namespace wy::net {
 namespace {
 
@@ -72,7 +79,6 @@ struct Dec {
 }  // namespace
 
 // Field order is the wire order; append only, bump kProtocolVersion for anything else.
-template <class IO> void fields(IO& io, RoomEntry& m) { io(m.name); io(m.removed); io(m.player_count); io(m.max_players); io(m.open); io(m.visible); }
 template <class IO> void fields(IO& io, PlayerEntry& m) { io(m.actor); io(m.nickname); }
 template <class IO> void fields(IO& io, ViewEntry& m) { io(m.view); io(m.owner); }
 template <class IO> void fields(IO& io, Hello& m) { io(m.app_version); io(m.region); io(m.nickname); }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/core/value.h"
+#include "platform/net/net_types.h"
 #include "platform/net/wire.h"
 
 namespace wy::net {
@@ -17,16 +18,6 @@ constexpr uint8_t kProtocolVersion = 1;
 
 // Where an operation went wrong, as the relay reports it.
 enum class Op : uint8_t { create_room = 1, join_room = 2, join_random = 3 };
-
-struct RoomEntry {
-  std::string name;
-  bool removed = false;
-  int player_count = 0;
-  int max_players = 0;
-  bool open = true;
-  bool visible = true;
-  bool operator==(const RoomEntry&) const = default;
-};
 
 struct PlayerEntry {
   int actor = 0;
@@ -85,9 +76,9 @@ struct Destroy { int sender = 0, view = 0; bool operator==(const Destroy&) const
 // ---- relay to client
 struct Welcome { bool operator==(const Welcome&) const = default; };
 struct LobbyJoined { bool operator==(const LobbyJoined&) const = default; };
-struct RoomList { std::vector<RoomEntry> rooms; bool operator==(const RoomList&) const = default; };
+struct RoomList { std::vector<RoomInfo> rooms; bool operator==(const RoomList&) const = default; };
 struct JoinedRoom {
-  RoomEntry room;
+  RoomInfo room;
   int actor = 0, master = 0, level = -1;
   std::vector<PlayerEntry> players;  // ascending actor numbers
   bool operator==(const JoinedRoom&) const = default;

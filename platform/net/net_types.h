@@ -20,7 +20,7 @@ struct RoomOptions {
   bool open = true;     // joinable at all
 };
 
-// One entry of a room-list update.
+// A room as the relay reports it: one entry of a room-list update, or the room joined.
 struct RoomInfo {
   std::string name;
   bool removed = false;
@@ -28,6 +28,7 @@ struct RoomInfo {
   int max_players = 0;
   bool open = true;
   bool visible = true;
+  bool operator==(const RoomInfo&) const = default;
 };
 
 struct NetPlayer {

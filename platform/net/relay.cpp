@@ -113,8 +113,8 @@ struct Relay::Impl {
     return false;
   }
 
-  RoomEntry entry(const Room& r, bool removed = false) const {
-    return RoomEntry{r.name, removed, static_cast<int>(r.members.size()), r.max_players, r.open,
+  RoomInfo entry(const Room& r, bool removed = false) const {
+    return RoomInfo{r.name, removed, static_cast<int>(r.members.size()), r.max_players, r.open,
                      r.visible};
   }
 
@@ -300,76 +300,89 @@ struct Relay::Impl {
     broadcast(*r, std::make_shared<const Bytes>(encode(MasterSwitched{r->master})), 0);
   }
 
-  void on(ConnId id, Client& c, SetLevel m) {
+  // ---------------------------------------------------------------- room events
+
+  // The one path of a room event: the sender must be in a room and pass the event's own
+  // check (an empty answer); the event is then stamped with the sender's actor, encoded once,
+  // recorded in the room by `apply` and forwarded to every other member.
+  template <class M, class Check, class Apply>
+  void room_event(ConnId id, Client& c, M& m, const char* what, Check check, Apply apply) {
     Room* r = room_of(c);
-    if (!r) return (void)reject(id, "level record", "not in a room");
-    if (r->master != c.actor) return (void)reject(id, "level record", "sender is not the master");
-    if (m.level < 0) return (void)reject(id, "level record", "bad level");
-    r->level = m.level;
+    if (!r) return (void)reject(id, what, "not in a room");
+    if (std::string why = check(*r); !why.empty()) return (void)reject(id, what, why);
     m.sender = c.actor;
-    broadcast(*r, std::make_shared<const Bytes>(encode(m)), c.actor);
+    Packet p = std::make_shared<const Bytes>(encode(m));
+    apply(*r, p);
+    broadcast(*r, p, c.actor);
+  }
+  static void record_nothing(Room&, const Packet&) {}
+
+  void on(ConnId id, Client& c, SetLevel m) {
+    auto check = [&](const Room& r) -> std::string {
+      if (r.master != c.actor) return "sender is not the master";
+      return m.level < 0 ? "bad level" : "";
+    };
+    room_event(id, c, m, "level record", check, [&](Room& r, const Packet&) { r.level = m.level; });
   }
 
   void on(ConnId id, Client& c, Rpc m) {
-    Room* r = room_of(c);
-    if (!r) return (void)reject(id, "call", "not in a room");
-    if (m.view <= 0) return (void)reject(id, "call", "bad view id");
-    if (m.view >= kViewsPerActor && owner_of(*r, m.view) != c.actor)
-      return (void)reject(id, "call", "\"" + m.method + "\" on view " + std::to_string(m.view) +
-                                          " from a client that does not own it");
-    m.sender = c.actor;
-    Packet p = std::make_shared<const Bytes>(encode(m));
-    if (m.buffered) r->cache.push_back({c.actor, 0, {m.view}, p});
-    broadcast(*r, p, c.actor);
+    auto check = [&](const Room& r) -> std::string {
+      if (m.view <= 0) return "bad view id";
+      if (m.view >= kViewsPerActor && owner_of(r, m.view) != c.actor)
+        return "\"" + m.method + "\" on view " + std::to_string(m.view) + " from a client that does not own it";
+      return "";
+    };
+    room_event(id, c, m, "call", check, [&](Room& r, const Packet& p) {
+      if (m.buffered) r.cache.push_back({c.actor, 0, {m.view}, p});
+    });
   }
 
   void on(ConnId id, Client& c, Instantiate m) {
-    Room* r = room_of(c);
-    if (!r) return (void)reject(id, "instantiate", "not in a room");
-    for (const ViewEntry& v : m.views)
-      if (v.view / kViewsPerActor != c.actor || v.view % kViewsPerActor == 0 || r->inst.count(v.view))
-        return (void)reject(id, "instantiate", "view id " + std::to_string(v.view) + " is not the sender's to allocate");
-    const int root = m.views.empty() ? 0 : m.views.front().view;
-    std::vector<int> ids;
-    for (const ViewEntry& v : m.views) {
-      r->inst[v.view] = InstView{c.actor, c.actor, v.owner != 0, root};
-      ids.push_back(v.view);
-    }
-    m.sender = c.actor;
-    Packet p = std::make_shared<const Bytes>(encode(m));
-    r->cache.push_back({c.actor, root, std::move(ids), p});
-    broadcast(*r, p, c.actor);
+    auto check = [&](const Room& r) -> std::string {
+      for (const ViewEntry& v : m.views)
+        if (v.view / kViewsPerActor != c.actor || v.view % kViewsPerActor == 0 || r.inst.count(v.view))
+          return "view id " + std::to_string(v.view) + " is not the sender's to allocate";
+      return "";
+    };
+    room_event(id, c, m, "instantiate", check, [&](Room& r, const Packet& p) {
+      const int root = m.views.empty() ? 0 : m.views.front().view;
+      std::vector<int> ids;
+      for (const ViewEntry& v : m.views) {
+        r.inst[v.view] = InstView{c.actor, c.actor, v.owner != 0, root};
+        ids.push_back(v.view);
+      }
+      r.cache.push_back({c.actor, root, std::move(ids), p});
+    });
   }
 
   void on(ConnId id, Client& c, Stream m) {
-    Room* r = room_of(c);
-    if (!r) return (void)reject(id, "stream", "not in a room");
-    if (m.view <= 0 || owner_of(*r, m.view) != c.actor)
-      return (void)reject(id, "stream", "view " + std::to_string(m.view) + " is not the sender's");
-    m.sender = c.actor;
-    broadcast(*r, std::make_shared<const Bytes>(encode(m)), c.actor);
+    auto check = [&](const Room& r) -> std::string {
+      if (m.view > 0 && owner_of(r, m.view) == c.actor) return "";
+      return "view " + std::to_string(m.view) + " is not the sender's";
+    };
+    room_event(id, c, m, "stream", check, record_nothing);
   }
 
   void on(ConnId id, Client& c, OwnershipChange m) {
-    Room* r = room_of(c);
-    if (!r) return (void)reject(id, "ownership change", "not in a room");
-    if (m.view <= 0 || !is_member(*r, m.owner)) return (void)reject(id, "ownership change", "bad view or owner");
-    if (m.view >= kViewsPerActor) {
-      auto it = r->inst.find(m.view);
-      if (it == r->inst.end()) return (void)reject(id, "ownership change", "unknown view");
-      InstView& v = it->second;
+    auto check = [&](const Room& r) -> std::string {
+      if (m.view <= 0 || !is_member(r, m.owner)) return "bad view or owner";
+      if (m.view < kViewsPerActor) return "";
+      auto it = r.inst.find(m.view);
+      if (it == r.inst.end()) return "unknown view";
+      const InstView& v = it->second;
       if (v.owner != c.actor && !(v.takeover && m.owner == c.actor))
-        return (void)reject(id, "ownership change", "view " + std::to_string(m.view) + " is not the sender's to give");
-      v.owner = m.owner;
-    } else if (m.owner == r->master) {
-      r->scene_owner.erase(m.view);
-    } else {
-      r->scene_owner[m.view] = m.owner;
-    }
-    m.sender = c.actor;
-    broadcast(*r, std::make_shared<const Bytes>(encode(m)), c.actor);
+        return "view " + std::to_string(m.view) + " is not the sender's to give";
+      return "";
+    };
+    room_event(id, c, m, "ownership change", check, [&](Room& r, const Packet&) {
+      if (m.view >= kViewsPerActor) r.inst.at(m.view).owner = m.owner;
+      else if (m.owner == r.master) r.scene_owner.erase(m.view);
+      else r.scene_owner[m.view] = m.owner;
+    });
   }
 
+  // Not a broadcast: the request goes to the view's owner alone, and one with nobody to ask
+  // is dropped quietly.
   void on(ConnId id, Client& c, OwnershipRequest m) {
     Room* r = room_of(c);
     if (!r) return (void)reject(id, "ownership request", "not in a room");
@@ -382,20 +395,20 @@ struct Relay::Impl {
   }
 
   void on(ConnId id, Client& c, Destroy m) {
-    Room* r = room_of(c);
-    if (!r) return (void)reject(id, "destroy", "not in a room");
-    auto it = r->inst.find(m.view);
-    if (it == r->inst.end() || it->second.root != m.view || it->second.creator != c.actor)
-      return (void)reject(id, "destroy", "view " + std::to_string(m.view) + " is not the root of the sender's object");
-    std::set<int> views;
-    for (auto& [v, info] : r->inst)
-      if (info.root == m.view) views.insert(v);
-    std::erase_if(r->inst, [&](const auto& kv) { return views.count(kv.first) > 0; });
-    std::erase_if(r->cache, [&](const Cached& e) {
-      return std::any_of(e.views.begin(), e.views.end(), [&](int v) { return views.count(v) > 0; });
+    auto check = [&](const Room& r) -> std::string {
+      auto it = r.inst.find(m.view);
+      if (it != r.inst.end() && it->second.root == m.view && it->second.creator == c.actor) return "";
+      return "view " + std::to_string(m.view) + " is not the root of the sender's object";
+    };
+    room_event(id, c, m, "destroy", check, [&](Room& r, const Packet&) {
+      std::set<int> views;
+      for (auto& [v, info] : r.inst)
+        if (info.root == m.view) views.insert(v);
+      std::erase_if(r.inst, [&](const auto& kv) { return views.count(kv.first) > 0; });
+      std::erase_if(r.cache, [&](const Cached& e) {
+        return std::any_of(e.views.begin(), e.views.end(), [&](int v) { return views.count(v) > 0; });
+      });
     });
-    m.sender = c.actor;
-    broadcast(*r, std::make_shared<const Bytes>(encode(m)), c.actor);
   }
 
   template <class T> void on(ConnId id, Client&, const T&) {

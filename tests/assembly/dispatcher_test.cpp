@@ -275,7 +275,7 @@ TEST(Declarations, EveryTableNameIsDeclaredOnceWithItsShape) {
     expect(row.fit_handler, false, wy::ArgKind::None);
     expect(row.fit_call, true, wy::ArgKind::None);
   }
-  for (const ClaimCallSpec& c : kClaimCalls) expect(c.name, true, wy::ArgKind::Int);
+  for (const ClaimCallRow& c : kClaimCalls) expect(c.name, true, wy::ArgKind::Int);
   // Every handler a dispatch row binds is one of ours, or belongs to the seats and doors.
   for (const DispatchRow& row : kDispatchTable)
     for (const DispatchBinding& b : row.bindings())

@@ -8,8 +8,11 @@
 #include <vector>
 
 #include "assembly/engine_collection.h"
-#include "platform/models/register.h"
-#include "platform/models/rendering.h"
+#include "platform/animation/register.h"
+#include "platform/audio/register.h"
+#include "platform/camera/register.h"
+#include "platform/render/outline.h"
+#include "platform/render/register.h"
 #include "platform/vehicle/register.h"
 #include "platform/vehicle/vehicle_controller.h"
 #include "yard.h"
@@ -27,7 +30,10 @@ inline constexpr Part kStandParts[] = {
 };
 
 inline void add_stand(wy::World& w) {
-  wy::register_models_types();
+  wy::register_animation_types();
+  wy::register_audio_types();
+  wy::register_render_types();
+  wy::register_camera_types();
   wy::register_vehicle_types();
   for (std::size_t i = 0; i < std::size(kStandParts); ++i)
     add_part(w, kStandParts[i], {3.0f * static_cast<float>(i), 1, 40});

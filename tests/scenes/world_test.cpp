@@ -5,10 +5,9 @@
 #include <functional>
 #include <set>
 
+#include "platform/animation/animator.h"
+#include "platform/camera/camera.h"
 #include "platform/core/reflection.h"
-#include "platform/models/animator.h"
-#include "platform/models/camera.h"
-#include "platform/models/rendering.h"
 #include "platform/net/net_types.h"
 #include "platform/net/network_view.h"
 #include "platform/net/transform_sync.h"
@@ -16,6 +15,7 @@
 #include "platform/physics/physics_settings.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigid_body.h"
+#include "platform/render/outline.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/graphic.h"

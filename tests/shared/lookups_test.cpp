@@ -65,8 +65,8 @@ TEST(PartLookups, FindByEveryKey) {
   EXPECT_EQ(find_fit_by_handler("DownEngine")->point.site, FitSite::slot);
   EXPECT_TRUE(fit_row(Part::Barrel).sets_work_barrel);
   EXPECT_EQ(fit_row(Part::Crunk).end, EndState::engine);
-  EXPECT_EQ(drop_spec(part_row(Part::wheel1).drop).ignored_while_fitted, true);
-  EXPECT_EQ(claim_spec(part_row(Part::Detal02).claim).anchor, "ZadTrigger3");
+  EXPECT_EQ(drop_variant_row(part_row(Part::wheel1).drop).ignored_while_fitted, true);
+  EXPECT_EQ(claim_row(part_row(Part::Detal02).claim).anchor, "ZadTrigger3");
 }
 
 TEST(Language, OnlyEmptyRuAndEngSelectATextOthersLeaveTheLabel) {

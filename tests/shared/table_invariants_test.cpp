@@ -90,7 +90,7 @@ TEST(DispatchTable, RowsAreNumberedAndReachable) {
                 "dispatch target");
 }
 
-const SeatSpec* seat_by_sit_handler(std::string_view h) {
+const SeatRow* seat_by_sit_handler(std::string_view h) {
   for (const auto& s : kSeats)
     if (s.sit_handler == h) return &s;
   return nullptr;
@@ -139,7 +139,7 @@ TEST(DispatchTable, HandlersResolveToTheirTables) {
         break;
       case RowKind::front_seat: {
         ASSERT_EQ(b.size(), 2u);
-        const SeatSpec* seat = seat_by_sit_handler(b[0].handler);
+        const SeatRow* seat = seat_by_sit_handler(b[0].handler);
         ASSERT_NE(seat, nullptr);
         EXPECT_NE(std::find(seat->sit_tags.begin(), seat->sit_tags.end(), row.match.text), seat->sit_tags.end());
         EXPECT_EQ(b[1].button, Button::take_out);
@@ -152,7 +152,7 @@ TEST(DispatchTable, HandlersResolveToTheirTables) {
       }
       case RowKind::rear_seat: {
         ASSERT_EQ(b.size(), 1u);
-        const SeatSpec* seat = seat_by_sit_handler(b[0].handler);
+        const SeatRow* seat = seat_by_sit_handler(b[0].handler);
         ASSERT_NE(seat, nullptr);
         EXPECT_EQ(seat->sit_tags[0], row.match.text);
         break;
@@ -255,7 +255,7 @@ TEST(Seats, CallsComeFromTheCallLists) {
     for (auto c : s.leaving_calls) used.insert(c);
     EXPECT_EQ(s.figure_call, kSeatFigureCalls[static_cast<std::size_t>(s.figure_group - 1)]);
     EXPECT_EQ(kSeatFigures[static_cast<std::size_t>(s.figure_group - 1)][0], "player" + std::to_string(s.figure_group));
-    EXPECT_EQ(seat_spec(s.seat).sit_handler, s.sit_handler);
+    EXPECT_EQ(seat_row(s.seat).sit_handler, s.sit_handler);
   }
   EXPECT_EQ(used, occupancy);
 }

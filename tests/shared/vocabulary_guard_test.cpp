@@ -72,7 +72,7 @@ TEST(VocabularyList, PartTable) {
       EXPECT_EQ(str(row.picks()[1].handler), want[7]);
       EXPECT_EQ(targets_text(row.picks()[1]), want[8]);
     }
-    EXPECT_EQ(str(claim_spec(row.claim).name), want[9]);
+    EXPECT_EQ(str(claim_row(row.claim).name), want[9]);
     EXPECT_EQ(join(row.clears()), want[10]);
     EXPECT_EQ(str(row.drop_handler), want[11]);
     EXPECT_EQ(str(row.drop_call), want[12]);

@@ -19,8 +19,8 @@ BUILT = frozenset([
     "PVCARTAG",
     "EngineCollection",
     "GasBak",
-    # "SetColorCar",
-    # "SyncColors",
+    "SetColorCar",
+    "SyncColors",
 ])
 
 # Platform vehicle types, as the vehicle module registers them.

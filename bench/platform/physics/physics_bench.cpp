@@ -4,7 +4,10 @@
 #include "platform/core/world.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
-#include "platform/models/register.h"
+#include "platform/animation/register.h"
+#include "platform/audio/register.h"
+#include "platform/camera/register.h"
+#include "platform/render/register.h"
 #include "platform/net/register.h"
 #include "platform/physics/register.h"
 #include "platform/physics/rigid_body.h"
@@ -109,7 +112,10 @@ void BM_PhysicsStepDefaultWorld(benchmark::State& state) {
   register_physics_types();
   register_net_types();
   register_input_types();
-  register_models_types();
+  register_animation_types();
+  register_audio_types();
+  register_render_types();
+  register_camera_types();
   register_ui_types();
   World w(quiet());
   w.log().set_console(false);

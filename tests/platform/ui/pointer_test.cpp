@@ -1,5 +1,5 @@
 #include "platform/core/resources.h"
-#include "platform/models/camera.h"
+#include "platform/camera/camera.h"
 #include "platform/ui/joystick.h"
 #include "ui_fixture.h"
 

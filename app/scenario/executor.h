@@ -1,0 +1,126 @@
+#pragma once
+// Carries out a parsed script on a session: set-up lines fill its configuration, then actions
+// and checks run in order, each through the executor its grammar row names. The first failed
+// check or command that cannot be carried out throws a Failure, which ends the script.
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/scenario/runner.h"
+#include "app/scenario/session.h"
+#include "app/scenario/values.h"
+#include "platform/input/input.h"
+
+namespace wy::scenario {
+
+// A command failed: an error in the script or the world, or a check that does not hold.
+struct Failure {
+  std::string message;
+};
+
+// The rest of the line from `first`, as one value: a lone quoted word exactly, else the words
+// joined by single blanks.
+std::string value_text(const std::vector<Token>& args, size_t first);
+
+class Executor {
+ public:
+  Executor(const Script& s, const std::filesystem::path& dir, const RunSettings& rs);
+  RunResult run();
+
+  // Set-up: each fills the session configuration.
+  void setup_room(const Command& c);
+  void setup_offline(const Command& c);
+  void setup_seed(const Command& c);
+  void setup_dt(const Command& c);
+  void setup_pref(const Command& c);
+  void setup_project(const Command& c);
+  void setup_scene(const Command& c);
+  void setup_character(const Command& c);
+  void setup_spawn(const Command& c);
+  void setup_late(const Command& c);
+
+  // Actions.
+  void act_frames(const Command& c);
+  void act_tolerance(const Command& c);
+  void act_aim(const Command& c);
+  void act_press(const Command& c);
+  void act_pointer(const Command& c);
+  void act_joystick(const Command& c);
+  void act_key(const Command& c);
+  void act_join(const Command& c);
+  void act_leave(const Command& c);
+  void act_focus(const Command& c);
+  void act_pause(const Command& c);
+  void act_set(const Command& c);
+  void act_forge(const Command& c);
+
+  // Checks: `expect` runs the form its first word names (grammar.h), else a subject check.
+  void expect(const Command& c);
+  void expect_log(const Command& c);
+  void expect_calls(const Command& c);
+  void expect_reached(const Command& c);
+  void expect_material(const Command& c);
+  void expect_pref(const Command& c);
+  void remember(const Command& c);
+
+ private:
+  // What a check reads of a subject, and the kind its VALUE is read as.
+  struct Reading {
+    Value found;
+    FieldKind kind = FieldKind::String;
+    Value want;  // set where the reading decides the expected value itself (layer names)
+  };
+
+  void start_session();
+  void run_commands(RunResult& r);
+  std::string log_tail(int client);
+
+  SceneObject& object(int client, const std::string& text);
+  SceneObject& resolve(int client, const Target& t);
+  Component& component(SceneObject& o, const std::string& type_name);
+  static const FieldInfo& field(const Component& c, const std::string& name);
+  // `.enabled` is the component's own flag unless its type declares a field of that name.
+  static bool is_enabled_flag(const Component& c, const std::string& name);
+  Value field_value(int client, const FieldInfo& f, const std::string& text);
+  std::string reference_text(int client, const SceneObject* found, const std::string& expected);
+
+  void step(int frames);
+  void settle_presses();
+  Input& input(int c);
+
+  std::string set_text(const Command& c);
+  void set_object_property(const Command& c, const Subject& s);
+  void set_component_field(const Command& c, const Subject& s);
+
+  void expect_subject(const Command& c);
+  Reading read_subject(int client, const Subject& s, const std::string& text);
+  Reading script_reading(int client, Value v, FieldKind kind, const std::string& text);
+  const Value* remembered(const std::vector<Token>& args, size_t first) const;
+  Reading read_property(int client, SceneObject& o, const Subject& s, const std::string& text);
+  Reading read_field(int client, SceneObject& o, const Subject& s, const std::string& text);
+  void expect_holds(const Command& c, const std::string& subject, const Value& found, Op op, const Value& expected);
+
+  struct Press {
+    int line;
+    int client;
+    std::string what;
+    std::string path;
+    InputTicket ticket;
+  };
+
+  const Script& script_;
+  const Command* current_ = nullptr;  // the command running, for the message of a failure
+  std::filesystem::path dir_;
+  const RunSettings& settings_;
+  SessionConfig config_;
+  std::unique_ptr<Session> session_;
+  std::vector<Press> presses_;
+  std::map<std::pair<int, std::string>, int> reached_;  // presses that reached, by client and button path
+  std::map<std::string, Value> remembered_;  // by name, without the `$`
+  float tolerance_;
+};
+
+}  // namespace wy::scenario

@@ -1,0 +1,256 @@
+#include "app/scenario/grammar.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <fmt/format.h>
+
+#include "app/scenario/executor.h"
+#include "app/scenario/targets.h"
+#include "app/scenario/values.h"
+#include "platform/core/clock.h"
+#include "platform/input/keys.h"
+
+namespace wy::scenario {
+namespace {
+
+bool target_ok(const Token& t, std::string& e) {
+  Target tg;
+  return parse_target(t.text, tg, e);
+}
+
+bool bool_ok(const Token& t, std::string& e) {
+  if (parse_bool(t.text)) return true;
+  e = fmt::format("expected true or false, got \"{}\"", t.text);
+  return false;
+}
+
+// Longer frames would be cut to the clock's cap without a word.
+const float max_dt = static_cast<float>(ClockSettings{}.max_frame_time);
+
+bool float_ok(const Token& t, std::string& e, float lo, float hi) {
+  auto f = parse_float(t.text);
+  if (f && *f >= lo && *f <= hi) return true;
+  e = fmt::format("expected a number from {} to {}, got \"{}\"", lo, hi, t.text);
+  return false;
+}
+
+bool int_ok(const Token& t, std::string& e, int lo, int hi) {
+  auto i = parse_int(t.text);
+  if (i && *i >= lo && *i <= hi) return true;
+  e = fmt::format("expected a whole number from {} to {}, got \"{}\"", lo, hi, t.text);
+  return false;
+}
+
+bool op_ok(const Token& t, std::string& e) {
+  if (!t.quoted && parse_op(t.text)) return true;
+  e = fmt::format("expected an operator (==, !=, <, >, ~=), got \"{}\"", t.text);
+  return false;
+}
+
+bool first_target_ok(const Command& c, std::string& e) { return target_ok(c.args[0], e); }
+
+bool pref_ok(const Command& c, std::string& e) {
+  const std::string& type = c.args[0].text;
+  Value v;
+  if (type == "int") return parse_value(c.args[2].text, FieldKind::Int, v, e);
+  if (type == "float") return parse_value(c.args[2].text, FieldKind::Float, v, e);
+  if (type == "string") return true;
+  e = fmt::format("expected int, float or string, got \"{}\"", type);
+  return false;
+}
+
+bool key_ok(const Command& c, std::string& e) {
+  if (!key_from_name(c.args[0].text)) {
+    e = fmt::format("unknown key \"{}\"", c.args[0].text);
+    return false;
+  }
+  if (c.args[1].text == "down" || c.args[1].text == "up") return true;
+  e = fmt::format("expected down or up, got \"{}\"", c.args[1].text);
+  return false;
+}
+
+bool expect_counter_ok(const Command& c, std::string& e) {
+  const auto& a = c.args;
+  const bool shaped = a.size() == 3 || a.size() == 4;
+  if (shaped && a[0].text == "reached" && !target_ok(a[1], e)) return false;
+  if (a.size() == 3) return int_ok(a[2], e, 0, 1'000'000'000);
+  if (a.size() == 4) return op_ok(a[2], e) && int_ok(a[3], e, 0, 1'000'000'000);
+  e = fmt::format("expected: expect C {} {} [OP] COUNT", a[0].text, a[0].text == "reached" ? "TARGET" : "NAME");
+  return false;
+}
+
+bool expect_log_ok(const Command& c, std::string& e) {
+  const auto& a = c.args;
+  if (a.size() == 3 && (a[1].text == "contains" || a[1].text == "lacks")) return true;
+  e = "expected: expect C log contains|lacks \"TEXT\"";
+  return false;
+}
+
+// `expect C material NAME OP COLOUR`
+bool expect_material_ok(const Command& c, std::string& e) {
+  const auto& a = c.args;
+  Value v;
+  if (a.size() < 4) {
+    e = "expected: expect C material NAME OP COLOUR";
+    return false;
+  }
+  return op_ok(a[2], e) && parse_value(value_text(a, 3), FieldKind::Color, v, e);
+}
+
+// `expect C pref KEY exists|absent` or `expect C pref KEY OP VALUE`
+bool expect_pref_ok(const Command& c, std::string& e) {
+  const auto& a = c.args;
+  if (a.size() == 3 && (a[2].text == "exists" || a[2].text == "absent")) return true;
+  if (a.size() >= 4) return op_ok(a[2], e);
+  e = "expected: expect C pref KEY exists|absent, or expect C pref KEY OP VALUE";
+  return false;
+}
+
+bool expect_ok(const Command& c, std::string& e) {
+  const auto& a = c.args;
+  if (const ExpectForm* f = expect_form(a[0])) return f->check(c, e);
+  Subject s;
+  if (!parse_subject(a[0].text, s, e)) return false;
+  if (a.size() < 3) {
+    e = "expected: expect C TARGET.property OP VALUE";
+    return false;
+  }
+  if (!op_ok(a[1], e)) return false;
+  // A player target as the value of a reference check is checked like any target.
+  if (a.size() == 3 && a[2].text.starts_with("@") && (s.prop == Subject::Prop::parent || s.prop == Subject::Prop::field)) {
+    Target t;
+    return parse_target(a[2].text, t, e);
+  }
+  return true;
+}
+
+bool name_ok(const Token& t, std::string& e) {
+  const std::string& n = t.text;
+  const bool ok = !n.empty() && !t.quoted && (std::isalpha(static_cast<unsigned char>(n[0])) || n[0] == '_') &&
+                  std::all_of(n.begin(), n.end(), [](char ch) { return std::isalnum(static_cast<unsigned char>(ch)) || ch == '_'; });
+  if (!ok) e = fmt::format("\"{}\" is not a name for a remembered value (letters, digits and _, written without $)", n);
+  return ok;
+}
+
+// `remember C NAME SUBJECT`: what `expect C SUBJECT ...` reads.
+bool remember_ok(const Command& c, std::string& e) {
+  Subject s;
+  return name_ok(c.args[0], e) && parse_subject(c.args[1].text, s, e);
+}
+
+bool forge_ok(const Command& c, std::string& e) {
+  if (!target_ok(c.args[0], e)) return false;
+  for (size_t i = 1; i < c.args.size(); ++i)
+    if (c.args[i].text.starts_with("--") && !c.args[i].quoted && (c.args[i].text != kRunLocal || i + 1 != c.args.size())) {
+      e = fmt::format("unknown option \"{}\" (known: {}, last on the line)", c.args[i].text, kRunLocal);
+      return false;
+    }
+  const size_t words = c.args.size() - (c.args.back().text == kRunLocal && !c.args.back().quoted ? 1 : 0);
+  if (words >= 2 && words <= 3) return true;
+  e = "expected: forge C TARGET NAME [ARG] [--run-local]";
+  return false;
+}
+
+// `set` writes a declared field (or one element of a list field), or an object's own tag,
+// name or active flag; its targets are those of `expect`.
+bool set_ok(const Command& c, std::string& e) {
+  const std::string& t = c.args[0].text;
+  Subject s;
+  const bool parsed = parse_subject(t, s, e);
+  if (parsed && s.prop == Subject::Prop::field && s.count) {
+    e = fmt::format("\"{}\": the length of a list is not set", t);
+    return false;
+  }
+  if (parsed && s.prop == Subject::Prop::active) {
+    if (c.args.size() != 2) {
+      e = "expected: set C TARGET.active true|false";
+      return false;
+    }
+    if (c.args[1].text.starts_with("$") && !c.args[1].quoted) return true;
+    return bool_ok(c.args[1], e);
+  }
+  using P = Subject::Prop;
+  if (parsed && (s.prop == P::field || s.prop == P::tag || s.prop == P::name)) return true;
+  if (!parsed && t.find(':', t.starts_with(":") ? 1 : 0) != std::string::npos) return false;
+  e = fmt::format("\"{}\": expected TARGET:Component.field, TARGET.tag, TARGET.name or TARGET.active", t);
+  return false;
+}
+
+using E = Executor;
+using C = const Command&;
+using S = std::string&;
+constexpr Phase setup = Phase::setup, action = Phase::action, check = Phase::check;
+
+const std::array kGrammar{
+    Grammar{"room", setup, false, 1, 1, "room N", [](C c, S e) { return int_ok(c.args[0], e, 1, 4); }, &E::setup_room},
+    Grammar{"offline", setup, false, 0, 0, "offline", {}, &E::setup_offline},
+    Grammar{"seed", setup, false, 1, 1, "seed S", [](C c, S e) { return int_ok(c.args[0], e, 0, 2'000'000'000); }, &E::setup_seed},
+    Grammar{"dt", setup, false, 1, 1, "dt SECONDS", [](C c, S e) { return float_ok(c.args[0], e, 1e-4f, max_dt); }, &E::setup_dt},
+    Grammar{"pref", setup, true, 3, 3, "pref C int|float|string KEY VALUE", pref_ok, &E::setup_pref},
+    Grammar{"project", setup, false, 1, 1, "project FOLDER", {}, &E::setup_project},
+    Grammar{"scene", setup, false, 1, 1, "scene NAME|INDEX", {}, &E::setup_scene},
+    Grammar{"character", setup, false, 1, 1, "character RESOURCE|none", {}, &E::setup_character},
+    Grammar{"spawn", setup, false, 1, -1, "spawn TARGET...",
+            [](C c, S e) {
+              for (auto& t : c.args)
+                if (!target_ok(t, e)) return false;
+              return true;
+            },
+            &E::setup_spawn},
+    Grammar{"tolerance", action, false, 1, 1, "tolerance X", [](C c, S e) { return float_ok(c.args[0], e, 0.0f, 1e6f); }, &E::act_tolerance},
+    Grammar{"frames", action, false, 1, 1, "frames N", [](C c, S e) { return int_ok(c.args[0], e, 0, 1'000'000); }, &E::act_frames},
+    Grammar{"aim", action, true, 1, 2, "aim C TARGET [DISTANCE]",
+            [](C c, S e) { return target_ok(c.args[0], e) && (c.args.size() < 2 || float_ok(c.args[1], e, 0.01f, 1000.0f)); },
+            &E::act_aim},
+    Grammar{"press", action, true, 1, 1, "press C TARGET", first_target_ok, &E::act_press},
+    Grammar{"pointer-down", action, true, 1, 1, "pointer-down C TARGET", first_target_ok, &E::act_pointer},
+    Grammar{"pointer-up", action, true, 1, 1, "pointer-up C TARGET", first_target_ok, &E::act_pointer},
+    Grammar{"joystick", action, true, 2, 2, "joystick C X Y",
+            [](C c, S e) { return float_ok(c.args[0], e, -1, 1) && float_ok(c.args[1], e, -1, 1); }, &E::act_joystick},
+    Grammar{"key", action, true, 2, 2, "key C KEY down|up", key_ok, &E::act_key},
+    Grammar{"late", setup, true, 0, 0, "late C", {}, &E::setup_late},
+    Grammar{"join", action, true, 0, 0, "join C", {}, &E::act_join},
+    Grammar{"leave", action, true, 0, 0, "leave C", {}, &E::act_leave},
+    Grammar{"focus", action, true, 1, 1, "focus C true|false", [](C c, S e) { return bool_ok(c.args[0], e); }, &E::act_focus},
+    Grammar{"pause", action, true, 1, 1, "pause C true|false", [](C c, S e) { return bool_ok(c.args[0], e); }, &E::act_pause},
+    Grammar{"set", action, true, 2, -1, "set C TARGET:Component.field|.tag|.name|.active VALUE", set_ok, &E::act_set},
+    Grammar{"forge", action, true, 2, 4, "forge C TARGET NAME [ARG] [--run-local]", forge_ok, &E::act_forge},
+    Grammar{"expect", check, true, 1, -1, "expect C TARGET.property OP VALUE", expect_ok, &E::expect},
+    Grammar{"remember", action, true, 2, 2, "remember C NAME TARGET.property", remember_ok, &E::remember},
+};
+
+const std::array kExpectForms{
+    ExpectForm{"log", "expect C log contains|lacks \"TEXT\"", expect_log_ok, &E::expect_log},
+    ExpectForm{"sent", "expect C sent NAME [OP] COUNT", expect_counter_ok, &E::expect_calls},
+    ExpectForm{"received", "expect C received NAME [OP] COUNT", expect_counter_ok, &E::expect_calls},
+    ExpectForm{"reached", "expect C reached TARGET [OP] COUNT", expect_counter_ok, &E::expect_reached},
+    ExpectForm{"material", "expect C material NAME OP COLOUR", expect_material_ok, &E::expect_material},
+    ExpectForm{"pref", "expect C pref KEY exists|absent|OP VALUE", expect_pref_ok, &E::expect_pref},
+};
+
+}  // namespace
+
+std::span<const Grammar> grammar_rows() { return kGrammar; }
+std::span<const ExpectForm> expect_forms() { return kExpectForms; }
+
+const ExpectForm* expect_form(const Token& first) {
+  if (first.quoted) return nullptr;
+  for (const auto& f : kExpectForms)
+    if (f.word == first.text) return &f;
+  return nullptr;
+}
+
+const Grammar* grammar(std::string_view verb) {
+  for (const auto& g : kGrammar)
+    if (g.verb == verb) return &g;
+  return nullptr;
+}
+
+std::string known_verbs() {
+  std::string s;
+  for (const auto& g : kGrammar) s += fmt::format("{}{}", s.empty() ? "" : ", ", g.verb);
+  return s;
+}
+
+}  // namespace wy::scenario

@@ -1,0 +1,5 @@
+#pragma once
+
+namespace wy {
+void register_audio_types();
+}

@@ -1,5 +1,0 @@
-#pragma once
-
-namespace wy {
-void register_models_types();
-}
