@@ -33,6 +33,7 @@ bool run_headless(const RunOptions& o, RunSummary& s, std::string& error) {
   const auto project = o.project.empty() ? found_project() : o.project;
   if (!scenes.open_project(project)) {
     error = scenes.last_error();
+    s.error_shown = world.log().echoes(LogLevel::error);
     return false;
   }
   const SceneEntry* entry = nullptr;
@@ -47,6 +48,7 @@ bool run_headless(const RunOptions& o, RunSummary& s, std::string& error) {
   }
   if (!scenes.load_now(entry->index)) {
     error = scenes.last_error();
+    s.error_shown = world.log().echoes(LogLevel::error);
     return false;
   }
   s.scene_index = entry->index;

@@ -8,6 +8,7 @@
 #include "app/scenario/executor.h"
 #include "app/scenario/targets.h"
 #include "app/scenario/values.h"
+#include "platform/core/clock.h"
 #include "platform/input/keys.h"
 
 namespace wy::scenario {
@@ -23,6 +24,9 @@ bool bool_ok(const Token& t, std::string& e) {
   e = fmt::format("expected true or false, got \"{}\"", t.text);
   return false;
 }
+
+// Longer frames would be cut to the clock's cap without a word.
+const float max_dt = static_cast<float>(ClockSettings{}.max_frame_time);
 
 bool float_ok(const Token& t, std::string& e, float lo, float hi) {
   auto f = parse_float(t.text);
@@ -182,7 +186,7 @@ const std::array kGrammar{
     Grammar{"room", setup, false, 1, 1, "room N", [](C c, S e) { return int_ok(c.args[0], e, 1, 4); }, &E::setup_room},
     Grammar{"offline", setup, false, 0, 0, "offline", {}, &E::setup_offline},
     Grammar{"seed", setup, false, 1, 1, "seed S", [](C c, S e) { return int_ok(c.args[0], e, 0, 2'000'000'000); }, &E::setup_seed},
-    Grammar{"dt", setup, false, 1, 1, "dt SECONDS", [](C c, S e) { return float_ok(c.args[0], e, 1e-4f, 1.0f); }, &E::setup_dt},
+    Grammar{"dt", setup, false, 1, 1, "dt SECONDS", [](C c, S e) { return float_ok(c.args[0], e, 1e-4f, max_dt); }, &E::setup_dt},
     Grammar{"pref", setup, true, 3, 3, "pref C int|float|string KEY VALUE", pref_ok, &E::setup_pref},
     Grammar{"project", setup, false, 1, 1, "project FOLDER", {}, &E::setup_project},
     Grammar{"scene", setup, false, 1, 1, "scene NAME|INDEX", {}, &E::setup_scene},

@@ -118,6 +118,15 @@ TEST(ScenarioParse, ErrorsNameTheLine) {
   }
 }
 
+TEST(ScenarioParse, FrameTimeIsFiniteAndWithinTheClocksCap) {
+  for (const char* dt : {"dt nan", "dt inf", "dt 0.5"}) {
+    auto r = parse_script(std::string("room 2\n") + dt + "\n", "t.scn");
+    ASSERT_FALSE(r.script) << dt;
+    EXPECT_NE(r.errors.back().message.find("expected a number from"), std::string::npos) << dt;
+  }
+  EXPECT_TRUE(parse_script("room 2\ndt 0.25\n", "t.scn").script);
+}
+
 TEST(ScenarioParse, LateJoinersRememberedValuesAndRunLocalForgeries) {
   auto r = parse_script(
       "room 3\nlate 3\nframes 1\nremember 1 tank :VehicleController.fuel\njoin 3\n"
