@@ -117,7 +117,12 @@ void WheelCollider::simulate(RigidBody& body, float dt) {
 
   if (body.follows_transform()) {
     // Another client drives this car: the suspension shows the ground, the spin the stream.
+    // The hit is where the ground is, with no load or slip of this client's making.
     compression_ = std::clamp(suspension_distance + radius - hit->distance, 0.0f, suspension_distance);
+    hit_ = WheelHit{};
+    hit_.point = hit->point;
+    hit_.normal = hit->normal;
+    hit_.collider = Ref<Component>(hit->collider.get());
     spin_angle_ = std::fmod(spin_angle_ + spin_ * dt * kRad2Deg, 360.0f);
     return;
   }
