@@ -54,6 +54,9 @@
 #if WY_HAS_FRONTEND
 #include "frontend/register.h"
 #endif
+#if WY_HAS_GARAGE
+#include "garage/register.h"
+#endif
 
 namespace wy::app {
 
@@ -103,6 +106,9 @@ void register_all_types() {
 #endif
 #if WY_HAS_FRONTEND
   game::register_frontend_types();
+#endif
+#if WY_HAS_GARAGE
+  Morvik::register_garage_types();
 #endif
 }
 
