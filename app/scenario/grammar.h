@@ -14,6 +14,9 @@ namespace wy::scenario {
 
 class Executor;
 
+// The last word of a forge line that runs the call's receivers on the sender too.
+inline constexpr std::string_view kRunLocal = "--run-local";
+
 struct Grammar {
   using Check = std::function<bool(const Command&, std::string&)>;
   using Run = void (Executor::*)(const Command&);
@@ -26,7 +29,19 @@ struct Grammar {
   Run run;
 };
 
+// The forms of `expect` named by their first word (`expect C log ...`, `expect C sent ...`);
+// any other first word is a subject (`TARGET.property`, `TARGET:Component.field`).
+struct ExpectForm {
+  std::string_view word;
+  std::string_view usage;
+  Grammar::Check check;
+  Grammar::Run run;
+};
+
 std::span<const Grammar> grammar_rows();
+std::span<const ExpectForm> expect_forms();
+// The form a check line's first argument names, or none for a subject.
+const ExpectForm* expect_form(const Token& first);
 const Grammar* grammar(std::string_view verb);
 // "room, offline, ...": for the message of an unknown command.
 std::string known_verbs();

@@ -3,6 +3,9 @@
 // code defaults, the methods callable by name, and which fields the save file stores. Scene
 // loading, cloning, delayed calls, button bindings, remote calls, saving and the test tools all
 // read this description; nothing is invoked by a name it does not declare.
+#include <array>
+#include <atomic>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -76,9 +79,28 @@ enum HookBits : unsigned {
   hook_tick = 1u << 0,
   hook_late_tick = 1u << 1,
   hook_physics_tick = 1u << 2,
-  hook_gui = 1u << 3,
+  hook_frame_pass = 1u << 3,  // the interface pass of step 8 (see FramePassHook)
   hook_first_tick = 1u << 4,
 };
+
+namespace detail {
+// Per type: whether it implements each interface an upper module owns (0 not asked yet, 1 yes,
+// 2 no). Copies start unknown; the answer never changes for a type, so races are benign.
+class InterfaceCache {
+ public:
+  static constexpr int kSlots = 16;
+  InterfaceCache() = default;
+  InterfaceCache(const InterfaceCache&) {}
+  InterfaceCache& operator=(const InterfaceCache&) { return *this; }
+  uint8_t get(int id) const { return id < kSlots ? slots_[id].load(std::memory_order_relaxed) : 0; }
+  void set(int id, uint8_t v) const {
+    if (id < kSlots) slots_[id].store(v, std::memory_order_relaxed);
+  }
+
+ private:
+  mutable std::array<std::atomic<uint8_t>, kSlots> slots_{};
+};
+}  // namespace detail
 
 class TypeInfo {
  public:
@@ -91,6 +113,7 @@ class TypeInfo {
   std::unique_ptr<Component> create() const;
   // True when the component is of this type or derives from it.
   bool matches(const Component& c) const { return test_(c); }
+  const detail::InterfaceCache& interfaces() const { return interfaces_; }
 
  private:
   template <class T> friend class TypeBuilder;
@@ -102,6 +125,7 @@ class TypeInfo {
   unsigned hooks_ = 0;
   std::function<std::unique_ptr<Component>()> factory_;
   std::function<bool(const Component&)> test_;
+  detail::InterfaceCache interfaces_;
 };
 
 template <class R> const RecordInfo& record_info();

@@ -19,8 +19,20 @@ BUILT = frozenset([
     "PVCARTAG",
     "EngineCollection",
     "GasBak",
-    # "SetColorCar",
-    # "SyncColors",
+    "CustomCharacterController",
+    "CameraControllerPanel",
+    "FixedTouchField",
+    "FPSControllerCustom",
+    "touchpadss228",
+    "findcamrig",
+    "FindTargetCamera",
+    "TurnController",
+    "rigsearch",
+    "stepsound",
+    "PlayerMove",
+    "MouseOrbitDemo",
+    "SetColorCar",
+    "SyncColors",
 ])
 
 # Platform vehicle types, as the vehicle module registers them.
