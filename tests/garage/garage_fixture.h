@@ -66,8 +66,12 @@ class Garage : public ::testing::Test {
     core->bind_car(*car);
   }
 
+  // The shafts' and the steering wheel's dummies sit inside their group's root, as on a real car.
   wy::ObjectRef dummy(const std::string& name, Vec3 at) {
-    SceneObject& d = w.create_object(name, car);
+    SceneObject* parent = car;
+    if (name.starts_with("Driveshaft")) parent = car->find_child("Engine");
+    if (name == "SteeringWheelDummy") parent = car->find_child("Body");
+    SceneObject& d = w.create_object(name, parent);
     d.set_local_position(at);
     return wy::ObjectRef(&d);
   }
