@@ -314,15 +314,27 @@ TEST_F(Garage, OfTwoHoodsTheFirstInHierarchyOrderStays) {
   EXPECT_TRUE(core->bodyparttypeindex[static_cast<size_t>(BodyPartType::Hood)]);
 }
 
-TEST_F(Garage, MissingSoundsWarnAndTheOperationGoesOn) {
+TEST_F(Garage, MissingReferencesWarnOrSkipTheirStepAndTheOperationGoesOn) {
   core->ErrorSound = {};
   core->MountSound = {};
+  w.destroy(*car->get_component<wy::RigidBody>());
+  core->car_rigidbody = {};
   CarPart& a = body("Hood A", BodyPartType::Hood);
+  w.destroy(*a.object().get_component<wy::MeshHolder>());
   mount(a);
   mount(body("Hood B", BodyPartType::Hood));
   EXPECT_TRUE(mounted(a));
+  EXPECT_EQ(core->car_mass, 10);
+  EXPECT_EQ(a.object().get_component<wy::MeshCollider>(), nullptr);
+  EXPECT_TRUE(w.log().contains("Hood A has no mesh to pick it by"));
   EXPECT_TRUE(w.log().contains("Mount sound of car construction core is not assigned!"));
   EXPECT_TRUE(w.log().contains("Error sound of car construction core is not assigned!"));
+  // No registry: the block's rule has no record to read and the block comes off.
+  CarPart& block = eng("Block", EnginePartType::EngineBlock);
+  mount(block);
+  core->ParamsKeeper = {};
+  unmount(block);
+  EXPECT_FALSE(mounted(block));
 }
 
 // Random mounts and unmounts on a full set of parts keep every owned part in exactly one

@@ -9,6 +9,7 @@
 #include "garage/car_constructor_core.h"
 #include "platform/core/world.h"
 #include "platform/physics/collider.h"
+#include "platform/render/mesh_holder.h"
 #include "platform/scene/scene_manager.h"
 
 namespace Morvik::test {
@@ -20,7 +21,7 @@ std::filesystem::path source_dir() {
 }
 
 struct Loaded {
-  wy::World w;
+  wy::World w{wy::WorldSettings{"garage", 1, {0.02, 0.02, 1.0 / 3.0}}};
   CarConstructorCore* core = nullptr;
 
   void load() {
@@ -105,13 +106,33 @@ TEST_F(GarageScene, TheSedanSettlesOnItsWheelsAndPickCollidersDoNotPropItUp) {
   }
   size_t hulls = 0;
   for (CarPart* p : core->Car.get()->get_components_in_children<CarPart>())
-    if (auto* mc = p->object().get_component<wy::MeshCollider>()) hulls += mc->is_trigger() && mc->convex();
+    if (auto* mc = p->object().get_component<wy::MeshCollider>()) {
+      hulls += mc->is_trigger() && mc->convex();
+      EXPECT_EQ(mc->vertices(), p->object().get_component<wy::MeshHolder>()->vertices) << p->showedname;
+    }
   EXPECT_GT(hulls, 50u);
   Loaded plain;
   plain.load();
   ASSERT_NE(plain.core, nullptr);
   const float without = plain.rest_height(false);
   EXPECT_NEAR(with_hulls, without, 0.001f);
+}
+
+TEST_F(GarageScene, ACloneOfACarHasWheelRecordsOfItsOwn) {
+  wy::SceneObject& sedan = *w.find_path("/Cars/Sedan");
+  wy::SceneObject& copy = w.clone(sedan);
+  auto& mine = *sedan.get_component<ParametersKeeper>();
+  auto& theirs = *copy.get_component<ParametersKeeper>();
+  ASSERT_EQ(theirs.Wheels.size(), 4u);
+  for (size_t i = 0; i < 4; ++i) {
+    wy::WheelCollider* wc = theirs.Wheels[i].WheelCollider.get();
+    ASSERT_NE(wc, nullptr);
+    EXPECT_TRUE(wc->object().is_descendant_of(copy)) << i;
+    EXPECT_NE(wc, mine.Wheels[i].WheelCollider.get());
+    EXPECT_TRUE(theirs.Wheels[i].HubDummy.get()->is_descendant_of(copy)) << i;
+  }
+  EXPECT_TRUE(theirs.Engine.EngineDummy.get()->is_descendant_of(copy));
+  EXPECT_EQ(theirs.WheelFL(), &theirs.Wheels[0]);
 }
 
 }  // namespace
