@@ -9,6 +9,7 @@
 #include "garage/car_constructor_core.h"
 #include "platform/core/world.h"
 #include "platform/physics/collider.h"
+#include "platform/physics/physics_world.h"
 #include "platform/render/mesh_holder.h"
 #include "platform/scene/scene_manager.h"
 
@@ -111,6 +112,12 @@ TEST_F(GarageScene, TheSedanSettlesOnItsWheelsAndPickCollidersDoNotPropItUp) {
       EXPECT_EQ(mc->vertices(), p->object().get_component<wy::MeshHolder>()->vertices) << p->showedname;
     }
   EXPECT_GT(hulls, 50u);
+  // The pointer ray finds a part by its hull: the hood from above, before the body below it.
+  wy::SceneObject* hood = w.find_path("/Cars/Sedan/Body/Sedan Body/Hood");
+  ASSERT_NE(hood, nullptr);
+  auto hit = w.get<wy::PhysicsWorld>().raycast(hood->position() + wy::Vec3{0, 3, 0}, {0, -1, 0}, 10);
+  ASSERT_TRUE(hit.has_value());
+  EXPECT_EQ(hit->object(), hood);
   Loaded plain;
   plain.load();
   ASSERT_NE(plain.core, nullptr);
