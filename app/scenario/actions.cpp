@@ -132,22 +132,20 @@ void Executor::set_component_field(const Command& c, const Subject& s) {
   const FieldInfo& f = field(comp, s.field);
   // A remembered value of the field's own kind goes in as it was read.
   const Value* kept = remembered(c.args, 1);
-  if (s.index < 0 && kept && kind_of(*kept) == f.kind && f.set(comp, *kept)) return;
-  if (s.index < 0) {
+  if (s.index < 0 && s.members.empty() && kept && kind_of(*kept) == f.kind && f.set(comp, *kept)) return;
+  if (s.index < 0 && s.members.empty()) {
     const Value v = field_value(c.client, f, text);
     if (!f.set(comp, v)) throw Failure{fmt::format("{}.{} does not take {}", s.component, s.field, format_value(v))};
     return;
   }
-  // One element of a list: the list with that element replaced.
-  if (f.kind != FieldKind::List) throw Failure{fmt::format("{}.{} is not a list", s.component, s.field)};
-  Value list = f.get(comp);
-  auto& items = std::get<ValueList>(list);
-  if (static_cast<size_t>(s.index) >= items.size())
-    throw Failure{fmt::format("{}.{}[{}]: the list has {} elements", s.component, s.field, s.index, items.size())};
-  FieldInfo element = f;
-  element.kind = f.element;
-  items[static_cast<size_t>(s.index)] = field_value(c.client, element, text);
-  if (!f.set(comp, list)) throw Failure{fmt::format("{}.{}[{}] does not take that value", s.component, s.field, s.index)};
+  // One element of a list or one member of a record: the whole value with that part replaced.
+  Value whole = f.get(comp);
+  const Located at = locate(whole, f, s);
+  FieldInfo part;
+  static_cast<FieldShape&>(part) = at.shape;
+  part.name = at.path;
+  *at.value = field_value(c.client, part, text);
+  if (!f.set(comp, whole)) throw Failure{fmt::format("{} does not take that value", at.path)};
 }
 
 // A script value for a field of any kind: references name their target.
@@ -164,6 +162,13 @@ Value Executor::field_value(int client, const FieldInfo& f, const std::string& t
       if (!comp->destroyed() && (!type || type->matches(*comp))) return ComponentRef(comp.get());
     throw Failure{fmt::format("{} has no {}", o.path(), type ? type->name() : "component")};
   }
+  if (f.kind == FieldKind::Int && !f.enum_names.empty() && !parse_int(text)) {
+    const int member = f.enum_value(text);
+    if (member < 0) throw Failure{fmt::format("field \"{}\": \"{}\" is not a member name", f.name, text)};
+    return member;
+  }
+  if (f.kind == FieldKind::Record || f.kind == FieldKind::List)
+    throw Failure{fmt::format("{} holds a {}: write one of its parts", f.name, to_string(f.kind))};
   Value v;
   std::string e;
   if (!parse_value(text, f.kind, v, e)) throw Failure{fmt::format("field \"{}\": {}", f.name, e)};

@@ -97,7 +97,14 @@ class Executor {
 
   void expect_subject(const Command& c);
   Reading read_subject(int client, const Subject& s, const std::string& text);
-  Reading script_reading(int client, Value v, FieldKind kind, const std::string& text);
+  Reading script_reading(int client, Value v, const FieldShape& shape, const std::string& text);
+  // What a subject's `[i]` and `.member`s name inside `whole`, the value of field `f`.
+  struct Located {
+    Value* value;
+    FieldShape shape;
+    std::string path;  // `Component.field[i].member`, for messages
+  };
+  static Located locate(Value& whole, const FieldInfo& f, const Subject& s);
   const Value* remembered(const std::vector<Token>& args, size_t first) const;
   Reading read_property(int client, SceneObject& o, const Subject& s, const std::string& text);
   Reading read_field(int client, SceneObject& o, const Subject& s, const std::string& text);

@@ -105,7 +105,8 @@ TEST(ScenarioParse, ErrorsNameTheLine) {
       {"expect 1 Car:VehicleController.wheel_colliders[x] == a", "expected field[INDEX] with a whole number from 0"},
       {"expect 1 Car:VehicleController.wheel_colliders[-1] == a", "expected field[INDEX]"},
       {"expect 1 Car:VehicleController.wheel_colliders[1 == a", "expected field[INDEX]"},
-      {"expect 1 :VehicleController.wheel_colliders.count.x == 1", "expected TARGET:Component.field, field[INDEX] or field.count"},
+      {"expect 1 :VehicleController.wheel_colliders..x == 1", "expected TARGET:Component.field, field[INDEX], field.member or field.count"},
+      {"expect 1 :VehicleController.wheel_colliders[0]x == 1", "field.member or field.count"},
       {"set 1 :VehicleController.wheel_colliders.count 3", "the length of a list is not set"},
   };
   for (const auto& c : cases) {
@@ -209,6 +210,14 @@ TEST(ScenarioSubjects, TargetsPropertiesAndFields) {
   EXPECT_FALSE(s.count);
   ASSERT_TRUE(parse_subject(":VehicleController.wheel_colliders.count", s, e));
   EXPECT_EQ(s.index, -1);
+  EXPECT_TRUE(s.count);
+  // Members of records, after the field or one element of it; `.count` still ends a path.
+  ASSERT_TRUE(parse_subject("Car:Keeper.Wheels[3].hit.point", s, e)) << e;
+  EXPECT_EQ(s.field, "Wheels");
+  EXPECT_EQ(s.index, 3);
+  EXPECT_EQ(s.members, (std::vector<std::string>{"hit", "point"}));
+  ASSERT_TRUE(parse_subject("Car:Keeper.Engine.Shafts.count", s, e)) << e;
+  EXPECT_EQ(s.members, std::vector<std::string>{"Shafts"});
   EXPECT_TRUE(s.count);
   ASSERT_TRUE(parse_subject("@player2.tag", s, e));
   EXPECT_EQ(s.target.player, 2);
