@@ -79,6 +79,7 @@ constexpr std::array kProps{
     PropName{"layer", Subject::Prop::layer},
     PropName{"parent", Subject::Prop::parent},
     PropName{"position", Subject::Prop::position},
+    PropName{"rotation", Subject::Prop::rotation},
     PropName{"text", Subject::Prop::text},
     PropName{"reachable", Subject::Prop::reachable},
 };
@@ -108,9 +109,10 @@ bool parse_field_subject(std::string_view t, Subject& out, std::string& error) {
     return false;
   }
   if (!parse_target(t.substr(0, colon), out.target, error)) return false;
-  out.prop = Subject::Prop::field;
   out.component = std::string(member.substr(0, dot));
   out.field = std::string(member.substr(dot + 1));
+  // `.exists` asks whether the object carries the component at all.
+  out.prop = out.field == "exists" ? Subject::Prop::component_exists : Subject::Prop::field;
   return true;
 }
 

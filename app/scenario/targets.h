@@ -22,7 +22,10 @@ bool parse_target(std::string_view text, Target& out, std::string& error);
 
 // `TARGET.property` or `TARGET:Component.field`.
 struct Subject {
-  enum class Prop { exists, active, active_in_hierarchy, tag, name, layer, parent, position, text, reachable, field };
+  enum class Prop {
+    exists, active, active_in_hierarchy, tag, name, layer, parent, position, rotation, text, reachable, field,
+    component_exists,  // TARGET:Component.exists
+  };
   Target target;
   Prop prop = Prop::exists;
   std::string component;  // for fields
