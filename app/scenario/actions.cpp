@@ -2,6 +2,7 @@
 #include <fmt/format.h>
 
 #include "app/scenario/executor.h"
+#include "app/scenario/grammar.h"
 #include "app/scenario/look.h"
 #include "app/scenario/targets.h"
 #include "platform/camera/camera_rig.h"
@@ -60,50 +61,69 @@ void Executor::act_key(const Command& c) {
 }
 
 void Executor::act_leave(const Command& c) {
-  if (!session_->net(c.client).leave_room()) throw Failure{fmt::format("client {} could not leave the room", c.client)};
+  std::string e;
+  if (!session_->leave(c.client, e)) throw Failure{e};
+}
+
+void Executor::act_join(const Command& c) {
+  std::string e;
+  if (!session_->join(c.client, e)) throw Failure{e};
+  // A fresh world has pressed nothing yet.
+  std::erase_if(presses_, [&](const Press& p) { return p.client == c.client; });
+  std::erase_if(reached_, [&](const auto& r) { return r.first.first == c.client; });
 }
 
 void Executor::act_focus(const Command& c) { input(c.client).inject().focus(*parse_bool(c.args[0].text)); }
 void Executor::act_pause(const Command& c) { input(c.client).inject().pause(*parse_bool(c.args[0].text)); }
 
 void Executor::act_forge(const Command& c) {
-  SceneObject& o = object(c.client, c.args[0].text);
+  std::vector<Token> a = c.args;
+  const bool run_local = !a.back().quoted && a.back().text == kRunLocal;
+  if (run_local) a.pop_back();
+  SceneObject& o = object(c.client, a[0].text);
   auto* view = o.get_component<NetworkView>();
   if (!view) throw Failure{fmt::format("{} has no NetworkView", o.path())};
   std::string e;
-  if (!session_->forge(c.client, *view, c.args[1].text, c.args.size() > 2 ? parse_arg(c.args[2]) : Arg{}, e)) throw Failure{e};
+  if (!session_->forge(c.client, *view, a[1].text, a.size() > 2 ? parse_arg(a[2]) : Arg{}, run_local, e)) throw Failure{e};
 }
 
 // `set` writes an object's own tag, name or active flag, or a declared field.
 void Executor::act_set(const Command& c) {
   Subject s;
   std::string e;
-  const std::string& t = c.args[0].text;
-  if (t.find(':', t.starts_with(":") ? 1 : 0) == std::string::npos) {
-    parse_subject(t, s, e);
-    set_object_property(c, s);
-  } else {
-    parse_field_subject(t, s, e);
-    set_component_field(c, s);
+  parse_subject(c.args[0].text, s, e);
+  if (s.prop == Subject::Prop::field) set_component_field(c, s);
+  else set_object_property(c, s);
+}
+
+// The text of the value a set line writes: the rest of the line, or what `$NAME` stands for.
+std::string Executor::set_text(const Command& c) {
+  if (const Value* kept = remembered(c.args, 1)) {
+    if (const auto* text = std::get_if<std::string>(kept)) return *text;
+    return format_value(*kept);
   }
+  return value_text(c.args, 1);
 }
 
 void Executor::set_object_property(const Command& c, const Subject& s) {
   SceneObject& o = resolve(c.client, s.target);
   if (s.prop == Subject::Prop::position || s.prop == Subject::Prop::rotation) return set_pose(c, o, s);
-  const std::string v = value_text(c.args, 1);
+  const std::string v = set_text(c);
   if (s.prop == Subject::Prop::tag) o.set_tag(v);
   else if (s.prop == Subject::Prop::name) o.set_name(v);
-  else o.set_active(*parse_bool(v));
+  else if (auto on = parse_bool(v)) o.set_active(*on);
+  else throw Failure{fmt::format("expected true or false, got \"{}\"", v)};
 }
 
 // A world pose, as a teleport: a body there moves with it and stops; the own player's look
 // turns with its yaw, so the camera does not swing back to where the rig looked.
 void Executor::set_pose(const Command& c, SceneObject& o, const Subject& s) {
+  const bool position = s.prop == Subject::Prop::position;
+  const FieldKind kind = position ? FieldKind::Vec3 : FieldKind::Quat;
   Value v;
   std::string e;
-  const bool position = s.prop == Subject::Prop::position;
-  if (!parse_value(value_text(c.args, 1), position ? FieldKind::Vec3 : FieldKind::Quat, v, e)) throw Failure{e};
+  if (const Value* kept = remembered(c.args, 1); kept && kind_of(*kept) == kind) v = *kept;
+  else if (!parse_value(set_text(c), kind, v, e)) throw Failure{e};
   if (position) o.set_position(std::get<Vec3>(v));
   else o.set_rotation(std::get<Quat>(v));
   if (auto* body = o.get_component<RigidBody>()) {
@@ -135,16 +155,33 @@ void Executor::act_call(const Command& c) {
 void Executor::set_component_field(const Command& c, const Subject& s) {
   SceneObject& o = resolve(c.client, s.target);
   Component& comp = component(o, s.component);
+  const std::string text = set_text(c);
   if (is_enabled_flag(comp, s.field)) {
     Value v;
     std::string e;
-    if (!parse_value(value_text(c.args, 1), FieldKind::Bool, v, e)) throw Failure{e};
+    if (!parse_value(text, FieldKind::Bool, v, e)) throw Failure{e};
     comp.set_enabled(std::get<bool>(v));
     return;
   }
   const FieldInfo& f = field(comp, s.field);
-  const Value v = field_value(c.client, f, value_text(c.args, 1));
-  if (!f.set(comp, v)) throw Failure{fmt::format("{}.{} does not take {}", s.component, s.field, format_value(v))};
+  // A remembered value of the field's own kind goes in as it was read.
+  const Value* kept = remembered(c.args, 1);
+  if (s.index < 0 && kept && kind_of(*kept) == f.kind && f.set(comp, *kept)) return;
+  if (s.index < 0) {
+    const Value v = field_value(c.client, f, text);
+    if (!f.set(comp, v)) throw Failure{fmt::format("{}.{} does not take {}", s.component, s.field, format_value(v))};
+    return;
+  }
+  // One element of a list: the list with that element replaced.
+  if (f.kind != FieldKind::List) throw Failure{fmt::format("{}.{} is not a list", s.component, s.field)};
+  Value list = f.get(comp);
+  auto& items = std::get<ValueList>(list);
+  if (static_cast<size_t>(s.index) >= items.size())
+    throw Failure{fmt::format("{}.{}[{}]: the list has {} elements", s.component, s.field, s.index, items.size())};
+  FieldInfo element = f;
+  element.kind = f.element;
+  items[static_cast<size_t>(s.index)] = field_value(c.client, element, text);
+  if (!f.set(comp, list)) throw Failure{fmt::format("{}.{}[{}] does not take that value", s.component, s.field, s.index)};
 }
 
 // A script value for a field of any kind: references name their target.

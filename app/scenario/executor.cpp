@@ -115,6 +115,8 @@ void Executor::setup_spawn(const Command& c) {
   }
 }
 
+void Executor::setup_late(const Command& c) { config_.late.push_back(c.client); }
+
 SceneObject& Executor::object(int client, const std::string& text) {
   Target t;
   std::string e;

@@ -1,6 +1,8 @@
 #include "app/scenario/grammar.h"
 
+#include <algorithm>
 #include <array>
+#include <cctype>
 #include <fmt/format.h>
 
 #include "app/scenario/executor.h"
@@ -81,6 +83,26 @@ bool expect_log_ok(const Command& c, std::string& e) {
   return false;
 }
 
+// `expect C material NAME OP COLOUR`
+bool expect_material_ok(const Command& c, std::string& e) {
+  const auto& a = c.args;
+  Value v;
+  if (a.size() < 4) {
+    e = "expected: expect C material NAME OP COLOUR";
+    return false;
+  }
+  return op_ok(a[2], e) && parse_value(value_text(a, 3), FieldKind::Color, v, e);
+}
+
+// `expect C pref KEY exists|absent` or `expect C pref KEY OP VALUE`
+bool expect_pref_ok(const Command& c, std::string& e) {
+  const auto& a = c.args;
+  if (a.size() == 3 && (a[2].text == "exists" || a[2].text == "absent")) return true;
+  if (a.size() >= 4) return op_ok(a[2], e);
+  e = "expected: expect C pref KEY exists|absent, or expect C pref KEY OP VALUE";
+  return false;
+}
+
 bool expect_ok(const Command& c, std::string& e) {
   const auto& a = c.args;
   if (const ExpectForm* f = expect_form(a[0])) return f->check(c, e);
@@ -97,6 +119,33 @@ bool expect_ok(const Command& c, std::string& e) {
     return parse_target(a[2].text, t, e);
   }
   return true;
+}
+
+bool name_ok(const Token& t, std::string& e) {
+  const std::string& n = t.text;
+  const bool ok = !n.empty() && !t.quoted && (std::isalpha(static_cast<unsigned char>(n[0])) || n[0] == '_') &&
+                  std::all_of(n.begin(), n.end(), [](char ch) { return std::isalnum(static_cast<unsigned char>(ch)) || ch == '_'; });
+  if (!ok) e = fmt::format("\"{}\" is not a name for a remembered value (letters, digits and _, written without $)", n);
+  return ok;
+}
+
+// `remember C NAME SUBJECT`: what `expect C SUBJECT ...` reads.
+bool remember_ok(const Command& c, std::string& e) {
+  Subject s;
+  return name_ok(c.args[0], e) && parse_subject(c.args[1].text, s, e);
+}
+
+bool forge_ok(const Command& c, std::string& e) {
+  if (!target_ok(c.args[0], e)) return false;
+  for (size_t i = 1; i < c.args.size(); ++i)
+    if (c.args[i].text.starts_with("--") && !c.args[i].quoted && (c.args[i].text != kRunLocal || i + 1 != c.args.size())) {
+      e = fmt::format("unknown option \"{}\" (known: {}, last on the line)", c.args[i].text, kRunLocal);
+      return false;
+    }
+  const size_t words = c.args.size() - (c.args.back().text == kRunLocal && !c.args.back().quoted ? 1 : 0);
+  if (words >= 2 && words <= 3) return true;
+  e = "expected: forge C TARGET NAME [ARG] [--run-local]";
+  return false;
 }
 
 bool point_ok(const Token& t, std::string& e) {
@@ -136,42 +185,44 @@ bool touch_ok(const Command& c, std::string& e) {
 
 bool call_ok(const Command& c, std::string& e) {
   Subject s;
-  if (!parse_field_subject(c.args[0].text, s, e)) {
-    e = fmt::format("\"{}\": expected TARGET:Component.method", c.args[0].text);
-    return false;
-  }
-  return true;
+  if (parse_field_subject(c.args[0].text, s, e) && s.index < 0 && !s.count) return true;
+  e = fmt::format("\"{}\": expected TARGET:Component.method", c.args[0].text);
+  return false;
 }
 
-// `set` writes a declared field, or an object's own tag, name, active flag or world pose.
+// `set` writes a declared field (or one element of a list field), or an object's own tag,
+// name, active flag or world pose; its targets are those of `expect`.
 bool set_ok(const Command& c, std::string& e) {
   const std::string& t = c.args[0].text;
   Subject s;
-  if (t.find(':', t.starts_with(":") ? 1 : 0) != std::string::npos) {
-    if (!parse_field_subject(t, s, e)) return false;
-    if (s.prop != Subject::Prop::component_exists) return true;
-    e = fmt::format("\"{}\": whether a component exists is not set", t);
+  const bool parsed = parse_subject(t, s, e);
+  if (parsed && s.prop == Subject::Prop::field && s.count) {
+    e = fmt::format("\"{}\": the length of a list is not set", t);
     return false;
   }
-  const std::string_view prop = std::string_view(t).substr(t.rfind('.') == std::string::npos ? t.size() : t.rfind('.') + 1);
-  if (prop != "tag" && prop != "name" && prop != "active" && prop != "position" && prop != "rotation") {
-    e = fmt::format("\"{}\": expected TARGET:Component.field, TARGET.tag, TARGET.name, TARGET.active, TARGET.position or "
-                    "TARGET.rotation", t);
-    return false;
-  }
-  if (!parse_subject(t, s, e)) return false;
-  if (s.prop == Subject::Prop::position || s.prop == Subject::Prop::rotation) {
-    Value v;
-    return parse_value(value_text(c.args, 1), s.prop == Subject::Prop::position ? FieldKind::Vec3 : FieldKind::Quat, v, e);
-  }
-  if (s.prop == Subject::Prop::active) {
+  if (parsed && s.prop == Subject::Prop::active) {
     if (c.args.size() != 2) {
       e = "expected: set C TARGET.active true|false";
       return false;
     }
+    if (c.args[1].text.starts_with("$") && !c.args[1].quoted) return true;
     return bool_ok(c.args[1], e);
   }
-  return true;
+  using P = Subject::Prop;
+  if (parsed && s.prop == P::component_exists) {
+    e = fmt::format("\"{}\": whether a component exists is not set", t);
+    return false;
+  }
+  if (parsed && (s.prop == P::position || s.prop == P::rotation)) {
+    if (c.args.size() == 2 && c.args[1].text.starts_with("$") && !c.args[1].quoted) return true;
+    Value v;
+    return parse_value(value_text(c.args, 1), s.prop == P::position ? FieldKind::Vec3 : FieldKind::Quat, v, e);
+  }
+  if (parsed && (s.prop == P::field || s.prop == P::tag || s.prop == P::name)) return true;
+  if (!parsed && t.find(':', t.starts_with(":") ? 1 : 0) != std::string::npos) return false;
+  e = fmt::format("\"{}\": expected TARGET:Component.field, TARGET.tag, TARGET.name, TARGET.active, TARGET.position or "
+                  "TARGET.rotation", t);
+  return false;
 }
 
 using E = Executor;
@@ -210,14 +261,17 @@ const std::array kGrammar{
     Grammar{"joystick", action, true, 2, 2, "joystick C X Y",
             [](C c, S e) { return float_ok(c.args[0], e, -1, 1) && float_ok(c.args[1], e, -1, 1); }, &E::act_joystick},
     Grammar{"key", action, true, 2, 2, "key C KEY down|up", key_ok, &E::act_key},
+    Grammar{"late", setup, true, 0, 0, "late C", {}, &E::setup_late},
+    Grammar{"join", action, true, 0, 0, "join C", {}, &E::act_join},
     Grammar{"leave", action, true, 0, 0, "leave C", {}, &E::act_leave},
     Grammar{"focus", action, true, 1, 1, "focus C true|false", [](C c, S e) { return bool_ok(c.args[0], e); }, &E::act_focus},
     Grammar{"pause", action, true, 1, 1, "pause C true|false", [](C c, S e) { return bool_ok(c.args[0], e); }, &E::act_pause},
     Grammar{"set", action, true, 2, -1, "set C TARGET:Component.field|.tag|.name|.active|.position|.rotation VALUE", set_ok,
             &E::act_set},
     Grammar{"call", action, true, 1, 2, "call C TARGET:Component.method [ARG]", call_ok, &E::act_call},
-    Grammar{"forge", action, true, 2, 3, "forge C TARGET NAME [ARG]", first_target_ok, &E::act_forge},
+    Grammar{"forge", action, true, 2, 4, "forge C TARGET NAME [ARG] [--run-local]", forge_ok, &E::act_forge},
     Grammar{"expect", check, true, 1, -1, "expect C TARGET.property OP VALUE", expect_ok, &E::expect},
+    Grammar{"remember", action, true, 2, 2, "remember C NAME TARGET.property", remember_ok, &E::remember},
 };
 
 const std::array kExpectForms{
@@ -226,6 +280,8 @@ const std::array kExpectForms{
     ExpectForm{"received", "expect C received NAME [OP] COUNT", expect_counter_ok, &E::expect_calls},
     ExpectForm{"reached", "expect C reached TARGET [OP] COUNT", expect_counter_ok, &E::expect_reached},
     ExpectForm{"count", "expect C count #TAG|NAME OP N", count_ok, &E::expect_count},
+    ExpectForm{"material", "expect C material NAME OP COLOUR", expect_material_ok, &E::expect_material},
+    ExpectForm{"pref", "expect C pref KEY exists|absent|OP VALUE", expect_pref_ok, &E::expect_pref},
 };
 
 }  // namespace

@@ -20,16 +20,20 @@ struct Target {
 // False with `error` for an empty or malformed target.
 bool parse_target(std::string_view text, Target& out, std::string& error);
 
-// `TARGET.property` or `TARGET:Component.field`.
+// `TARGET.property` or `TARGET:Component.field`, where a list field may be followed by `[i]`
+// (one element) or `.count` (its length).
 struct Subject {
   enum class Prop {
-    exists, active, active_in_hierarchy, tag, name, layer, parent, position, rotation, text, reachable, field,
+    exists, active, active_in_hierarchy, tag, name, layer, parent, position, rotation, local_position,
+    local_rotation, text, reachable, field,
     component_exists,  // TARGET:Component.exists
   };
   Target target;
   Prop prop = Prop::exists;
   std::string component;  // for fields
   std::string field;
+  int index = -1;      // `field[i]`: the element; -1: the field itself
+  bool count = false;  // `field.count`: the list's length
 };
 
 bool parse_subject(std::string_view text, Subject& out, std::string& error);

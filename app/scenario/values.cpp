@@ -131,6 +131,7 @@ bool parse_value(std::string_view text, FieldKind kind, Value& out, std::string&
     case FieldKind::Object:
     case FieldKind::Component:
     case FieldKind::List:
+    case FieldKind::Record:
       break;
   }
   error = fmt::format("a {} value cannot be written in a script", wy::to_string(kind));

@@ -49,8 +49,9 @@ void World::register_component(Component& c) {
   if (h & hook_tick) tick_.push_back(&c);
   if (h & hook_late_tick) late_tick_.push_back(&c);
   if (h & hook_physics_tick) physics_tick_.push_back(&c);
-  if (h & hook_gui) gui_.push_back(&c);
+  if (h & hook_frame_pass) frame_pass_.push_back(&c);
   c.eligible_frame_ = frame() + 1;
+  component_added_.emit(c);
   if (batch_depth_ > 0) batch_.emplace_back(&c);
   else wake(c);
 }
@@ -340,7 +341,7 @@ void World::flush_destroys() {
   if (objs.empty() && comps.empty()) return;
   // This may run inside a hook (an immediate destroy), while the frame walks these lists by
   // index: entries are cleared in place and the lists compacted between frames.
-  for (auto* list : {&all_components_, &first_tick_, &tick_, &late_tick_, &physics_tick_, &gui_})
+  for (auto* list : {&all_components_, &first_tick_, &tick_, &late_tick_, &physics_tick_, &frame_pass_})
     for (Component*& c : *list)
       if (c && c->destroyed_) {
         c = nullptr;
@@ -376,7 +377,7 @@ void World::flush_destroys() {
 void World::compact_lists() {
   if (!lists_dirty_) return;
   lists_dirty_ = false;
-  for (auto* list : {&all_components_, &first_tick_, &tick_, &late_tick_, &physics_tick_, &gui_})
+  for (auto* list : {&all_components_, &first_tick_, &tick_, &late_tick_, &physics_tick_, &frame_pass_})
     std::erase(*list, nullptr);
 }
 
@@ -495,15 +496,14 @@ void World::step(double measured_dt) {
   scheduler_.run_due();                                            // 6
   run_list(late_tick_, "on_late_tick", [](Component& c) { c.on_late_tick(); });  // 7
 
-  {  // 8: one pass per queued event, then a repaint
-    auto events = std::move(gui_events_);
-    gui_events_.clear();
-    events.push_back(GuiEvent{});
-    for (auto& e : events) {
-      current_gui_event_ = &e;
-      run_list(gui_, "on_gui", [](Component& c) { c.on_gui(); });
-    }
-    current_gui_event_ = nullptr;
+  {  // 8: the frame pass, as often as its driver asks
+    const std::function<void()> pass = [this] {
+      run_list(frame_pass_, "on_gui", [](Component& c) {
+        if (auto* h = hook_cast<FramePassHook>(c)) h->run_frame_pass();
+      });
+    };
+    if (frame_pass_driver_) frame_pass_driver_(pass);
+    else pass();
   }
 
   // 9: end of frame

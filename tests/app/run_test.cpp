@@ -162,6 +162,60 @@ TEST(ScenarioRun, ForgedCallsArriveAndAreCounted) {
   EXPECT_TRUE(string_arg);
 }
 
+// Rotations read in degrees; local poses are relative to the parent.
+TEST(ScenarioRun, RotationsAndLocalPoses) {
+  RunResult r = run(
+      "set 1 Crate:BoxCollider.enabled true\nexpect 1 Crate.rotation ~= 0,0,0\nexpect 1 Crate.local_position ~= 0,0.5,6\n"
+      "expect 1 @player/Head/rayGame.local_rotation ~= 0,0,0\nexpect 1 @player/Head.local_position != 0,0,0\n");
+  EXPECT_TRUE(r.passed) << r.message;
+  r = run("expect 1 Crate.rotation ~= 0,90,0\n");
+  expect_failure(r, 5, {"expected Crate.rotation ~= euler(", "90.00, 0.00), found euler("});
+}
+
+// A list field reads by element or by length; anything else about a list is an error.
+TEST(ScenarioRun, ListFieldsReadByElementAndCount) {
+  RunResult r = run("expect 1 Crate:NetworkView.observed.count == 0\nexpect 2 :NetworkView.observed.count == 0\n");
+  EXPECT_TRUE(r.passed) << r.message;
+  struct Case {
+    const char* line;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"expect 1 Crate:NetworkView.observed[0] == Crate", "NetworkView.observed[0]: the list has 0 elements"},
+      {"expect 1 Crate:NetworkView.observed == none", "is a list: compare one element (observed[i]) or its length"},
+      {"expect 1 Crate:NetworkView.view_id.count == 1", "NetworkView.view_id is not a list"},
+      {"set 1 Crate:NetworkView.observed[0] Crate", "NetworkView.observed[0]: the list has 0 elements"},
+  };
+  for (const auto& c : cases) expect_failure(run(std::string(c.line) + "\n"), 5, {c.message});
+}
+
+// A remembered value stands in for a VALUE later, on any client; `set` takes it too.
+TEST(ScenarioRun, RememberedValuesCompareAndSet) {
+  RunResult r = run(
+      "remember 1 mode Cam:VehicleCamera.mode\nremember 2 start @player1.position\nset 1 :VehicleCamera.mode 2\n"
+      "expect 1 Cam:VehicleCamera.mode != $mode\nexpect 2 Cam:VehicleCamera.mode == $mode\n"
+      "set 1 :VehicleCamera.mode $mode\nexpect 1 Cam:VehicleCamera.mode == $mode\nframes 10\n"
+      "expect 1 @player.position ~= $start\nremember 1 name Crate.name\nset 2 Cam.name $name\nexpect 2 Crate.exists == true\n"
+      "expect 2 Cam.exists == false\n");
+  EXPECT_TRUE(r.passed) << r.message;
+  EXPECT_EQ(r.checks, 6);
+  r = run("remember 1 mode Cam:VehicleCamera.mode\nset 1 Cam:VehicleCamera.mode 1\nexpect 1 Cam:VehicleCamera.mode == $mode\n");
+  expect_failure(r, 7, {"expected Cam:VehicleCamera.mode == 0, found 1"});
+}
+
+// A late client is out of the room until it joins: it then shows the level and its player,
+// and everyone sees everyone. One that leaves and joins again starts on a fresh world.
+TEST(ScenarioRun, LateJoinAndRejoinOnAFreshWorld) {
+  RunResult r = run(
+      "late 2\nframes 5\nexpect 1 @player2.exists == false\njoin 2\nexpect 2 Crate.exists == true\n"
+      "expect 1 @player2.exists == true\nexpect 2 @player1.exists == true\nexpect 2 @player.exists == true\n"
+      "set 2 Crate.tag Marked\nleave 2\nframes 5\nexpect 1 @player2.exists == false\njoin 2\n"
+      "expect 2 Crate.tag == Crate\nexpect 1 @player2.exists == true\nexpect 2 @player1.exists == true\n");
+  EXPECT_TRUE(r.passed) << r.message;
+  r = run("leave 2\nframes 2\njoin 2\nexpect 2 @player.position ~= $nowhere\n");
+  EXPECT_NE(r.message.find("no value is remembered"), std::string::npos) << r.message;
+}
+
 TEST(ScenarioRun, OfflineHasNoWire) {
   RunResult r = run("expect 1 @player.exists == true\nforge 1 Crate Hello\n", false);
   expect_failure(r, 6, {"client 1 is not in an online room"});

@@ -31,8 +31,8 @@ BUILT = frozenset([
     "stepsound",
     "PlayerMove",
     "MouseOrbitDemo",
-    # "SetColorCar",
-    # "SyncColors",
+    "SetColorCar",
+    "SyncColors",
 ])
 
 # Platform vehicle types, as the vehicle module registers them.

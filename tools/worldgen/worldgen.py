@@ -5,6 +5,9 @@
     worldgen.py            write the files into the source tree
     worldgen.py --out DIR  write them under DIR instead
     worldgen.py --check    exit 1 when the files in the tree differ from what this writes
+
+The game's part table is read from the export the build writes (--tables; by default the one
+in build/, the README's build tree), so build before running it.
 """
 
 import argparse
@@ -19,6 +22,7 @@ import character
 import hud
 import parts
 import stand
+import tables
 import yard
 from scenedata import document, dumps
 
@@ -53,7 +57,10 @@ def main(argv):
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     ap.add_argument("--out", type=pathlib.Path, default=ROOT)
     ap.add_argument("--check", action="store_true")
+    ap.add_argument("--tables", type=pathlib.Path, default=ROOT / "build/generated/worldgen/tables.json",
+                    help="the part table export the build writes")
     args = ap.parse_args(argv)
+    tables.load(args.tables)
     files = outputs()
     if args.check:
         stale = []

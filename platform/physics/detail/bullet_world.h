@@ -5,6 +5,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <array>
+#include <cmath>
 #include <map>
 #include <memory>
 #include <unordered_map>
@@ -22,6 +23,7 @@ inline btQuaternion bt(Quat q) { return {q.x, q.y, q.z, q.w}; }
 inline Vec3 wy_vec(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 inline Quat wy_quat(const btQuaternion& q) { return Quat{q.x(), q.y(), q.z(), q.w()}; }
 inline btTransform bt_pose(Vec3 p, Quat q) { return btTransform(bt(q), bt(p)); }
+inline bool finite3(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
 enum ObjectKind : int { kind_collider = 1, kind_body = 2 };
 
@@ -137,9 +139,20 @@ struct PhysicsWorld::Impl {
   void sync();
   void apply_settings();
   void sync_collider(detail::ColliderProxy& p);
+  void join_body(detail::ColliderProxy& p, detail::BodyProxy& owner);
+  void add_standalone(detail::ColliderProxy& p);
+  void update_standalone(detail::ColliderProxy& p);
   void sync_body(detail::BodyProxy& b);
+  btTransform take_placement(detail::BodyProxy& b, const btTransform& frame);
+  void take_velocities(detail::BodyProxy& b);
+  void sync_children(detail::BodyProxy& b, const btTransform& frame);
   void rebuild_body(detail::BodyProxy& b);
   void configure_body(detail::BodyProxy& b, const detail::BodyConfig& cfg);
+  void make_follower(detail::BodyProxy& b, bool was_follower);
+  void set_mass_and_freedom(detail::BodyProxy& b);
+  void start_moving(detail::BodyProxy& b, bool was_follower);
+  void set_continuous(detail::BodyProxy& b);
+  void apply_body_gravity(detail::BodyProxy& b);
   void write_back();
   void update_triggers();
   void detach(detail::ColliderProxy& p);
