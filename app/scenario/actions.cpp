@@ -3,10 +3,14 @@
 
 #include "app/scenario/executor.h"
 #include "app/scenario/grammar.h"
+#include "app/scenario/look.h"
 #include "app/scenario/targets.h"
+#include "platform/camera/camera_rig.h"
 #include "platform/input/keys.h"
 #include "platform/net/network.h"
 #include "platform/net/network_view.h"
+#include "platform/physics/physics_world.h"
+#include "platform/physics/rigid_body.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/joystick.h"
@@ -42,14 +46,6 @@ void Executor::act_press(const Command& c) {
   if (session_->tracing() && !button->reachable())
     session_->trace(c.client, fmt::format("pressing {}, which does not take presses now: {}", o.path(), button->why_unreachable()));
   presses_.push_back({c.line, c.client, which.describe(), o.path(), input(c.client).inject().press_button(which)});
-}
-
-void Executor::act_pointer(const Command& c) {
-  SceneObject& o = object(c.client, c.args[0].text);
-  const Vec2 at = screen_rect_of(o).centre();
-  input(c.client).inject().pointer_move(at);
-  if (c.verb == "pointer-down") input(c.client).inject().pointer_down(0, at);
-  else input(c.client).inject().pointer_up(0);
 }
 
 void Executor::act_joystick(const Command& c) {
@@ -111,11 +107,49 @@ std::string Executor::set_text(const Command& c) {
 
 void Executor::set_object_property(const Command& c, const Subject& s) {
   SceneObject& o = resolve(c.client, s.target);
+  if (s.prop == Subject::Prop::position || s.prop == Subject::Prop::rotation) return set_pose(c, o, s);
   const std::string v = set_text(c);
   if (s.prop == Subject::Prop::tag) o.set_tag(v);
   else if (s.prop == Subject::Prop::name) o.set_name(v);
   else if (auto on = parse_bool(v)) o.set_active(*on);
   else throw Failure{fmt::format("expected true or false, got \"{}\"", v)};
+}
+
+// A world pose, as a teleport: a body there moves with it and stops; the own player's look
+// turns with its yaw, so the camera does not swing back to where the rig looked.
+void Executor::set_pose(const Command& c, SceneObject& o, const Subject& s) {
+  const bool position = s.prop == Subject::Prop::position;
+  const FieldKind kind = position ? FieldKind::Vec3 : FieldKind::Quat;
+  Value v;
+  std::string e;
+  if (const Value* kept = remembered(c.args, 1); kept && kind_of(*kept) == kind) v = *kept;
+  else if (!parse_value(set_text(c), kind, v, e)) throw Failure{e};
+  if (position) o.set_position(std::get<Vec3>(v));
+  else o.set_rotation(std::get<Quat>(v));
+  if (auto* body = o.get_component<RigidBody>()) {
+    body->set_velocity({});
+    body->set_angular_velocity({});
+  }
+  session_->world(c.client).get<PhysicsWorld>().sync_transforms();
+  if (&o != session_->player(c.client, c.client)) return;
+  if (auto look = look_of(o)) turn_look(*look, o.euler_angles().y, look->rig->pitch);
+}
+
+// A declared method with a checked argument, as a button binding runs it.
+void Executor::act_call(const Command& c) {
+  Subject s;
+  std::string e;
+  parse_field_subject(c.args[0].text, s, e);
+  SceneObject& o = resolve(c.client, s.target);
+  Component& comp = component(o, s.component);
+  const MethodInfo* m = comp.type().method(s.field);
+  if (!m) throw Failure{fmt::format("{} declares no method \"{}\"", s.component, s.field)};
+  Arg arg;
+  if (c.args.size() > 1) arg = parse_arg(c.args[1]);
+  // A whole number is a fine float argument; anything else must fit as written.
+  if (m->arg == ArgKind::Float && std::holds_alternative<int>(arg)) arg = static_cast<float>(std::get<int>(arg));
+  if (!comp.call_method(s.field, arg))
+    throw Failure{fmt::format("{}.{} does not take {}", s.component, s.field, c.args.size() > 1 ? c.args[1].text : "no argument")};
 }
 
 void Executor::set_component_field(const Command& c, const Subject& s) {

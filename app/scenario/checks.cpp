@@ -49,6 +49,23 @@ void Executor::expect_calls(const Command& c) {
   expect_holds(c, fmt::format("calls \"{}\" {}", a[1].text, a[0].text), session_->count_calls(c.client, sent, a[1].text), op, want);
 }
 
+// Active objects with the tag or the name, as the game's own lookups see them.
+void Executor::expect_count(const Command& c) {
+  const auto& a = c.args;
+  Target t;
+  std::string e;
+  parse_target(a[1].text, t, e);
+  World& w = session_->world(c.client);
+  int n = 0;
+  if (t.kind == Target::Kind::tag) {
+    n = static_cast<int>(w.find_all_with_tag(t.key).size());
+  } else {
+    for (SceneObject* r : w.roots())
+      r->visit([&](SceneObject& o) { n += o.active_in_hierarchy() && o.name() == t.key; });
+  }
+  expect_holds(c, fmt::format("count {}", a[1].text), n, *parse_op(a[2].text), *parse_int(a[3].text));
+}
+
 void Executor::expect_reached(const Command& c) {
   const auto& a = c.args;
   SceneObject& o = object(c.client, a[1].text);
@@ -96,6 +113,12 @@ Executor::Reading Executor::read_subject(int client, const Subject& s, const std
   std::string e;
   SceneObject* o = session_->resolve(client, s.target, e);
   if (s.prop == Subject::Prop::exists) return Reading{o != nullptr, FieldKind::Bool, {}};
+  if (s.prop == Subject::Prop::component_exists) {
+    const TypeInfo* type = TypeRegistry::instance().find(s.component);
+    if (!type) throw Failure{fmt::format("no component type \"{}\" is registered", s.component)};
+    // A missing object carries nothing.
+    return Reading{o != nullptr && o->get_component(*type) != nullptr, FieldKind::Bool, {}};
+  }
   if (!o) throw Failure{e};
   return s.prop == Subject::Prop::field ? read_field(client, *o, s, text) : read_property(client, *o, s, text);
 }
@@ -104,6 +127,7 @@ Executor::Reading Executor::read_property(int client, SceneObject& o, const Subj
   Reading r;
   switch (s.prop) {
     case Subject::Prop::exists:
+    case Subject::Prop::component_exists:
     case Subject::Prop::field: break;
     case Subject::Prop::active: r.found = o.active_self(); r.kind = FieldKind::Bool; break;
     case Subject::Prop::active_in_hierarchy: r.found = o.active_in_hierarchy(); r.kind = FieldKind::Bool; break;

@@ -48,6 +48,10 @@ class Executor {
   void act_aim(const Command& c);
   void act_press(const Command& c);
   void act_pointer(const Command& c);
+  void act_pointer_move(const Command& c);
+  void act_touch(const Command& c);
+  void act_tap(const Command& c);
+  void act_call(const Command& c);
   void act_joystick(const Command& c);
   void act_key(const Command& c);
   void act_join(const Command& c);
@@ -62,6 +66,7 @@ class Executor {
   void expect_log(const Command& c);
   void expect_calls(const Command& c);
   void expect_reached(const Command& c);
+  void expect_count(const Command& c);
   void expect_material(const Command& c);
   void expect_pref(const Command& c);
   void remember(const Command& c);
@@ -93,6 +98,10 @@ class Executor {
 
   std::string set_text(const Command& c);
   void set_object_property(const Command& c, const Subject& s);
+  void set_pose(const Command& c, SceneObject& o, const Subject& s);
+  // Where a finger touches `o` on client's screen: a widget's rectangle centre, or its
+  // collider's centre through the client's main camera.
+  Vec2 screen_point(int client, SceneObject& o);
   void set_component_field(const Command& c, const Subject& s);
 
   void expect_subject(const Command& c);

@@ -152,8 +152,50 @@ bool forge_ok(const Command& c, std::string& e) {
   return false;
 }
 
+bool point_ok(const Token& t, std::string& e) {
+  if (parse_point(t.text)) return true;
+  e = fmt::format("expected a screen point X,Y in pixels, got \"{}\"", t.text);
+  return false;
+}
+
+bool count_ok(const Command& c, std::string& e) {
+  const auto& a = c.args;
+  if (a.size() != 4) {
+    e = "expected: expect C count #TAG|NAME OP N";
+    return false;
+  }
+  Target t;
+  if (!parse_target(a[1].text, t, e)) return false;
+  if (t.kind != Target::Kind::tag && t.kind != Target::Kind::name) {
+    e = fmt::format("count takes a #tag or a name, not \"{}\"", a[1].text);
+    return false;
+  }
+  return op_ok(a[2], e) && int_ok(a[3], e, 0, 1'000'000'000);
+}
+
+bool touch_ok(const Command& c, std::string& e) {
+  const auto& a = c.args;
+  if (!int_ok(a[0], e, 0, 99)) return false;
+  const std::string& phase = a[1].text;
+  if (phase != "down" && phase != "move" && phase != "up") {
+    e = fmt::format("expected down, move or up, got \"{}\"", phase);
+    return false;
+  }
+  if (a.size() == 3) return point_ok(a[2], e);
+  if (phase == "up") return true;
+  e = fmt::format("expected: touch C FINGER {} X,Y", phase);
+  return false;
+}
+
+bool call_ok(const Command& c, std::string& e) {
+  Subject s;
+  if (parse_field_subject(c.args[0].text, s, e) && s.index < 0 && !s.count) return true;
+  e = fmt::format("\"{}\": expected TARGET:Component.method", c.args[0].text);
+  return false;
+}
+
 // `set` writes a declared field (or one element of a list field), or an object's own tag,
-// name or active flag; its targets are those of `expect`.
+// name, active flag or world pose; its targets are those of `expect`.
 bool set_ok(const Command& c, std::string& e) {
   const std::string& t = c.args[0].text;
   Subject s;
@@ -171,9 +213,19 @@ bool set_ok(const Command& c, std::string& e) {
     return bool_ok(c.args[1], e);
   }
   using P = Subject::Prop;
+  if (parsed && s.prop == P::component_exists) {
+    e = fmt::format("\"{}\": whether a component exists is not set", t);
+    return false;
+  }
+  if (parsed && (s.prop == P::position || s.prop == P::rotation)) {
+    if (c.args.size() == 2 && c.args[1].text.starts_with("$") && !c.args[1].quoted) return true;
+    Value v;
+    return parse_value(value_text(c.args, 1), s.prop == P::position ? FieldKind::Vec3 : FieldKind::Quat, v, e);
+  }
   if (parsed && (s.prop == P::field || s.prop == P::tag || s.prop == P::name)) return true;
   if (!parsed && t.find(':', t.starts_with(":") ? 1 : 0) != std::string::npos) return false;
-  e = fmt::format("\"{}\": expected TARGET:Component.field, TARGET.tag, TARGET.name or TARGET.active", t);
+  e = fmt::format("\"{}\": expected TARGET:Component.field, TARGET.tag, TARGET.name, TARGET.active, TARGET.position or "
+                  "TARGET.rotation", t);
   return false;
 }
 
@@ -206,6 +258,10 @@ const std::array kGrammar{
     Grammar{"press", action, true, 1, 1, "press C TARGET", first_target_ok, &E::act_press},
     Grammar{"pointer-down", action, true, 1, 1, "pointer-down C TARGET", first_target_ok, &E::act_pointer},
     Grammar{"pointer-up", action, true, 1, 1, "pointer-up C TARGET", first_target_ok, &E::act_pointer},
+    Grammar{"pointer-move", action, true, 1, 1, "pointer-move C X,Y", [](C c, S e) { return point_ok(c.args[0], e); },
+            &E::act_pointer_move},
+    Grammar{"touch", action, true, 2, 3, "touch C FINGER down|move|up X,Y", touch_ok, &E::act_touch},
+    Grammar{"tap", action, true, 1, 1, "tap C TARGET", first_target_ok, &E::act_tap},
     Grammar{"joystick", action, true, 2, 2, "joystick C X Y",
             [](C c, S e) { return float_ok(c.args[0], e, -1, 1) && float_ok(c.args[1], e, -1, 1); }, &E::act_joystick},
     Grammar{"key", action, true, 2, 2, "key C KEY down|up", key_ok, &E::act_key},
@@ -214,7 +270,9 @@ const std::array kGrammar{
     Grammar{"leave", action, true, 0, 0, "leave C", {}, &E::act_leave},
     Grammar{"focus", action, true, 1, 1, "focus C true|false", [](C c, S e) { return bool_ok(c.args[0], e); }, &E::act_focus},
     Grammar{"pause", action, true, 1, 1, "pause C true|false", [](C c, S e) { return bool_ok(c.args[0], e); }, &E::act_pause},
-    Grammar{"set", action, true, 2, -1, "set C TARGET:Component.field|.tag|.name|.active VALUE", set_ok, &E::act_set},
+    Grammar{"set", action, true, 2, -1, "set C TARGET:Component.field|.tag|.name|.active|.position|.rotation VALUE", set_ok,
+            &E::act_set},
+    Grammar{"call", action, true, 1, 2, "call C TARGET:Component.method [ARG]", call_ok, &E::act_call},
     Grammar{"forge", action, true, 2, 4, "forge C TARGET NAME [ARG] [--run-local]", forge_ok, &E::act_forge},
     Grammar{"expect", check, true, 1, -1, "expect C TARGET.property OP VALUE", expect_ok, &E::expect},
     Grammar{"remember", action, true, 2, 2, "remember C NAME TARGET.property", remember_ok, &E::remember},
@@ -225,6 +283,7 @@ const std::array kExpectForms{
     ExpectForm{"sent", "expect C sent NAME [OP] COUNT", expect_counter_ok, &E::expect_calls},
     ExpectForm{"received", "expect C received NAME [OP] COUNT", expect_counter_ok, &E::expect_calls},
     ExpectForm{"reached", "expect C reached TARGET [OP] COUNT", expect_counter_ok, &E::expect_reached},
+    ExpectForm{"count", "expect C count #TAG|NAME OP N", count_ok, &E::expect_count},
     ExpectForm{"material", "expect C material NAME OP COLOUR", expect_material_ok, &E::expect_material},
     ExpectForm{"pref", "expect C pref KEY exists|absent|OP VALUE", expect_pref_ok, &E::expect_pref},
 };

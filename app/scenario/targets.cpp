@@ -153,7 +153,10 @@ bool parse_field_subject(std::string_view t, Subject& out, std::string& error) {
   if (!parse_target(t.substr(0, colon), out.target, error)) return false;
   out.prop = Subject::Prop::field;
   out.component = std::string(member.substr(0, dot));
-  return parse_field_name(t, member.substr(dot + 1), out, error);
+  if (!parse_field_name(t, member.substr(dot + 1), out, error)) return false;
+  // `.exists` asks whether the object carries the component at all.
+  if (out.field == "exists" && out.index < 0 && !out.count) out.prop = Subject::Prop::component_exists;
+  return true;
 }
 
 bool parse_subject(std::string_view t, Subject& out, std::string& error) {

@@ -26,7 +26,8 @@ bool parse_target(std::string_view text, Target& out, std::string& error);
 struct Subject {
   enum class Prop {
     exists, active, active_in_hierarchy, tag, name, layer, parent, position, rotation, local_position,
-    local_rotation, text, reachable, field
+    local_rotation, text, reachable, field,
+    component_exists,  // TARGET:Component.exists
   };
   Target target;
   Prop prop = Prop::exists;
