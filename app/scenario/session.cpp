@@ -156,6 +156,7 @@ bool Session::setup_world(World& w, int index, std::string& error) {
   });
   Network& n = w.get<Network>();
   n.settings().automatically_sync_scene = true;
+  n.settings().hand_over_room_state = true;
   n.set_nickname(fmt::format("client{}", client));
   TransportFactory inner = harness_->relay().factory();
   n.set_transport_factory([this, inner, client](const ConnectSettings& s) -> std::unique_ptr<ClientTransport> {
