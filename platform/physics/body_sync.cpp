@@ -63,7 +63,17 @@ void PhysicsWorld::Impl::sync_for_query() {
 
 void PhysicsWorld::Impl::sync() {
   apply_settings();
-  for (size_t i = 0; i < colliders.size(); ++i) sync_collider(*colliders[i]);
+  // A collider whose object did not move since it was last written is skipped; anything
+  // else that changes one (a setter, a body or collider coming or going) marks the
+  // structure dirty and every collider is looked at.
+  const bool all = structure_dirty;
+  for (size_t i = 0; i < colliders.size(); ++i) {
+    ColliderProxy& p = *colliders[i];
+    const uint64_t stamp = p.collider->object().transform_stamp();
+    if (!all && stamp == p.synced_stamp) continue;
+    sync_collider(p);
+    p.synced_stamp = stamp;
+  }
   for (size_t i = 0; i < bodies.size(); ++i) sync_body(*bodies[i]);
   synced_frame = world.frame();
   structure_dirty = false;
@@ -454,6 +464,9 @@ void PhysicsWorld::Impl::step(float dt) {
   // Trigger zones and movers riding on bodies that just moved.
   for (auto& p : colliders) {
     if (!p->standalone || !p->in_world || !(p->trigger() || p->is_mover)) continue;
+    const uint64_t stamp = p->collider->object().transform_stamp();
+    if (stamp == p->synced_stamp) continue;
+    p->synced_stamp = stamp;
     btTransform t = collider_frame(*p);
     if (!(t == p->standalone->getWorldTransform())) {
       p->standalone->setWorldTransform(t);

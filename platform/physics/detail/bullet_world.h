@@ -46,6 +46,7 @@ struct ColliderProxy {
   bool is_mover = false;
   Vec3 pose_pos{};
   Quat pose_rot{};
+  uint64_t synced_stamp = 0;  // transform stamp of its object when last written to Bullet
   int layer() const { return collider->object().layer(); }
   bool trigger() const { return built_trigger; }
 };
