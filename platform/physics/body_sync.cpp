@@ -74,7 +74,9 @@ void PhysicsWorld::Impl::sync() {
     sync_collider(p);
     p.synced_stamp = stamp;
   }
+  wake_pending();
   for (size_t i = 0; i < bodies.size(); ++i) sync_body(*bodies[i]);
+  wake_pending();
   synced_frame = world.frame();
   structure_dirty = false;
 }

@@ -91,6 +91,18 @@ struct BodyProxy {
   float warned_mass = 1;  // last unusable mass reported, so the log is not flooded
 };
 
+// A broadphase that files static colliders and triggers straight into its fixed set and pairs
+// a new one only with the moving set: a heap of overlapping static colliders is never walked
+// pair by pair (its pairs are all refused anyway).
+struct StaticAwareBroadphase : btDbvtBroadphase {
+  btBroadphaseProxy* createProxy(const btVector3& lo, const btVector3& hi, int shape_type, void* user,
+                                 int group, int mask, btDispatcher* dispatcher) override;
+  void destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override;
+  // Proxies of bodies: a resting one sits in the fixed set too, and a new static collider
+  // must still meet it.
+  std::vector<btDbvtProxy*> bodies;
+};
+
 class LayerFilter : public btOverlapFilterCallback {
  public:
   explicit LayerFilter(const PhysicsWorld::Impl& impl) : impl_(impl) {}
@@ -116,7 +128,7 @@ struct PhysicsWorld::Impl {
   World& world;
   btDefaultCollisionConfiguration config;
   btCollisionDispatcher dispatcher{&config};
-  btDbvtBroadphase broadphase;
+  detail::StaticAwareBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
   btDiscreteDynamicsWorld dyn{&dispatcher, &broadphase, &solver, &config};
   detail::LayerFilter filter{*this};
@@ -158,7 +170,10 @@ struct PhysicsWorld::Impl {
   void update_triggers();
   void detach(detail::ColliderProxy& p);
   void remove_standalone(detail::ColliderProxy& p);
+  // Bodies touching the region wake at the next sync (one pass for every region noted since).
   void wake_region(const btVector3& lo, const btVector3& hi);
+  void wake_pending();
+  std::vector<std::pair<btVector3, btVector3>> pending_wakes;
   void refresh_all_proxies();
   void sync_for_query();
   bool collide(int a, int b) const {

@@ -1,12 +1,33 @@
-// Static colliders are written to the simulation when they move, and seen at once.
+// Static colliders: many overlapping ones step cheaply, and moved ones are seen at once.
 #include <gtest/gtest.h>
 
-#include <functional>
+#include <chrono>
 
 #include "physics_fixture.h"
 
 using namespace wy;
 using namespace wy::test;
+
+// Static-static pairs never reach the narrow phase: a heap of overlapping boxes is no harder
+// to step than a spread one. The bound is loose; the benchmark holds the figure.
+TEST(Statics, TenThousandOverlappingBoxesStepQuickly) {
+  World w(physics_world_settings());
+  for (int i = 0; i < 10000; ++i)
+    make_box(w, "b" + std::to_string(i), {0.001f * static_cast<float>(i % 100), 0, 0.001f * static_cast<float>(i / 100)},
+             {2, 2, 2});
+  SceneObject& ball = w.create_object("ball");
+  ball.set_position({0, 3, 0});
+  ball.add_component<SphereCollider>().set_radius(0.5f);
+  add_body(ball);
+  const auto t0 = std::chrono::steady_clock::now();
+  w.run_frames(3);
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  EXPECT_LT(seconds, 1.0);
+  EXPECT_EQ(physics(w).collider_count(), 10001u);
+  w.run_frames(60);
+  EXPECT_GT(ball.position().y, 1.4f);  // it lands on the heap, not through it
+  EXPECT_LT(ball.position().y, 2.6f);
+}
 
 // A static collider moved between steps, directly or through a parent, is where the next
 // step's queries look.
