@@ -89,6 +89,8 @@ struct BodyProxy {
   Vec3 synced_velocity{};
   Vec3 synced_angular{};
   float warned_mass = 1;  // last unusable mass reported, so the log is not flooded
+  uint64_t pose_stamp = 0;  // transform stamps of the body and its colliders when last synced
+  bool was_active = true;   // awake at the last write-back
 };
 
 // A broadphase that files static colliders and triggers straight into its fixed set and pairs
@@ -156,6 +158,7 @@ struct PhysicsWorld::Impl {
   void add_standalone(detail::ColliderProxy& p);
   void update_standalone(detail::ColliderProxy& p);
   void sync_body(detail::BodyProxy& b);
+  uint64_t pose_stamp_of(const detail::BodyProxy& b) const;
   btTransform take_placement(detail::BodyProxy& b, const btTransform& frame);
   void take_velocities(detail::BodyProxy& b);
   void sync_children(detail::BodyProxy& b, const btTransform& frame);
