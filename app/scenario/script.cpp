@@ -107,12 +107,12 @@ bool place_command(const Command& c, ParseState& st, std::string& error) {
     error = fmt::format("set-up command \"{}\" after the first action or check", c.verb);
     return false;
   }
-  if (c.verb == "room" || c.verb == "offline") {
+  if (c.verb == "room" || c.verb == "offline" || c.verb == "clients") {
     if (st.clients != 0) {
-      error = "the room is already set up (one \"room N\" or \"offline\" a script)";
+      error = "the room is already set up (one \"room N\", \"clients N\" or \"offline\" a script)";
       return false;
     }
-    st.clients = c.verb == "room" ? *parse_int(c.args[0].text) : 1;
+    st.clients = c.verb == "offline" ? 1 : *parse_int(c.args[0].text);
   }
   return true;
 }

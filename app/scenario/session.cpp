@@ -101,6 +101,7 @@ World& Session::world(int c) { return harness_->world(c - 1); }
 Network& Session::net(int c) { return harness_->net(c - 1); }
 uint64_t Session::frame() const { return harness_ ? harness_->frame() : 0; }
 void Session::step(int frames) { harness_->step(frames); }
+void Session::set_ping(int c, int ms) { harness_->set_ping(c - 1, ms); }
 
 void Session::trace(int client, const std::string& line) {
   if (trace_) trace_(fmt::format("[frame {}] client {}: {}", frame(), client, line));
@@ -208,6 +209,8 @@ bool Session::start(std::string& error) {
     return false;
   }
   scene_index_ = entry->index;
+  if (config_.lobby) return load_locally(error);
+  if (!add_room_managers(error)) return false;
   if (config_.offline) {
     net(1).set_offline_mode(true);
     if (!net(1).create_room("test") || !wait([&] { return net(1).in_room(); }, 10)) {
@@ -252,11 +255,47 @@ bool Session::load_scene(std::string& error) {
   return true;
 }
 
+bool Session::game_spawns() { return world(1).get<Resources>().has(kPlayerSpawner); }
+
+// Where the game spawns its players, every world holds the room manager the menus would have
+// made before it enters the world; the script chooses the look through the stored preference.
+bool Session::add_room_managers(std::string& error) {
+  if (!game_spawns() || config_.character == "none") return true;
+  if (!config_.character.empty() || !config_.spawns.empty()) {
+    error = fmt::format("the project spawns its own players ({}): \"character RESOURCE\" and \"spawn\" do not apply; "
+                        "choose a look with \"pref C int chosenSkin1 N\", or \"character none\" for no players",
+                        kPlayerSpawner);
+    return false;
+  }
+  const TypeInfo* type = TypeRegistry::instance().find(kRoomManager);
+  if (!type) {
+    error = fmt::format("the project holds {} but no {} type is registered", kPlayerSpawner, kRoomManager);
+    return false;
+  }
+  for (int c = 1; c <= clients(); ++c) world(c).create_object(std::string(kRoomManager)).add_component(*type);
+  return true;
+}
+
+// `clients N`: every world loads the scene for itself; nothing joins a room.
+bool Session::load_locally(std::string& error) {
+  for (int c = 1; c <= clients(); ++c)
+    if (!world(c).get<SceneManager>().load(scene_index_)) {
+      error = fmt::format("client {}: scene {} could not be loaded", c, config_.scene);
+      return false;
+    }
+  const bool done = wait([&] {
+    for (int c = 1; c <= clients(); ++c)
+      if (world(c).get<SceneManager>().active_index() != scene_index_) return false;
+    return true;
+  }, 60);
+  if (!done) error = fmt::format("scene {} did not load on every client within 60 frames", config_.scene);
+  return done;
+}
+
 bool Session::spawn_players(std::string& error) {
   if (config_.character == "none") return true;
-  // Once the game spawns its own players, the runner waits for them instead.
-  const bool game_spawns = TypeRegistry::instance().find("PlayerManager") != nullptr;
-  if (!game_spawns) {
+  // A project whose game spawns its players: the runner waits for them.
+  if (!game_spawns()) {
     const std::string character = config_.character.empty() ? std::string(kDefaultCharacter) : config_.character;
     if (!world(1).get<Resources>().has(character)) {
       error = fmt::format("no character template \"{}\" in {} (name one with \"character RESOURCE\", or \"character none\")",

@@ -36,6 +36,7 @@ struct PrefSetting {
 struct SessionConfig {
   int clients = 1;
   bool offline = true;
+  bool lobby = false;             // `clients N`: worlds in `scene`, in no room
   uint64_t seed = 1;
   double dt = 1.0 / 60.0;
   std::filesystem::path project;  // holds scenes/ and resources/
@@ -51,6 +52,10 @@ inline constexpr std::string_view kDefaultCharacter = "NetTemplates/Character0";
 // scene has one.
 inline constexpr std::string_view kDefaultSpawnPrefix = "SpawnPoint";
 inline constexpr std::string_view kPlayerTag = "Player";
+// A project holding this template spawns its own players: each world of a room gets a
+// scene-persistent room manager (a component of this type) before the scene loads.
+inline constexpr std::string_view kPlayerSpawner = "NetTemplates/PlayerManager";
+inline constexpr std::string_view kRoomManager = "RoomManager";
 inline constexpr std::string_view kRayOrigin = "rayGame";
 
 struct WireCall {
@@ -72,13 +77,15 @@ class Session {
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;
 
-  // Builds the worlds, joins the room, loads the scene and spawns the players.
+  // Builds the worlds, joins the room, loads the scene and spawns the players (`clients N`:
+  // only loads the scene on every world).
   bool start(std::string& error);
 
   int clients() const { return config_.clients; }
   World& world(int client);
   Network& net(int client);
   void step(int frames = 1);
+  void set_ping(int client, int ms);
   uint64_t frame() const;
   const SessionConfig& config() const { return config_; }
 
@@ -107,6 +114,9 @@ class Session {
  private:
   bool setup_world(World& w, int index, std::string& error);
   bool load_scene(std::string& error);
+  bool load_locally(std::string& error);
+  bool game_spawns();
+  bool add_room_managers(std::string& error);
   bool spawn_players(std::string& error);
   bool wait(const std::function<bool()>& done, int max_frames);
   bool try_approaches(int client, const Approach& approach, Collider& col, std::string& error);

@@ -27,7 +27,10 @@ RAY_ORIGIN = (0.0, 0.0, 0.0)
 HAND_ANCHOR = (0.35, -0.5, 0.5)
 SECOND_ANCHOR = (-0.35, -0.45, 0.6)
 
-TEMPLATES = ["Character0"]
+# Every look a player may have; PlayerManager lists them all as `AllCharacters`.
+TEMPLATES = ["Character0", "Character1"]
+# The body material of each look.
+LOOKS = {"Character0": "Character", "Character1": "Character1"}
 
 
 def build(name):
@@ -59,7 +62,7 @@ def build(name):
     for part, pos, size in BODY:
         b = body.child(Obj(part, layer="PlayerChar", pos=pos))
         trigger_box(b, size)
-        looks(b, "Character")
+        looks(b, LOOKS[name])
     body.child(Obj("ChristmasHead", layer="PlayerChar", active=False, pos=(0.0, 1.8, 0.0)))
     body.child(Obj("playerText", layer="PlayerChar", pos=(0.0, 2.1, 0.0))).add("Label", text="")
 
