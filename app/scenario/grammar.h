@@ -15,6 +15,9 @@ namespace wy::scenario {
 
 class Executor;
 
+// The last word of a forge line that runs the call's receivers on the sender too.
+inline constexpr std::string_view kRunLocal = "--run-local";
+
 struct Grammar {
   using Check = std::function<bool(const Command&, std::string&)>;
   using Run = void (Executor::*)(const Command&);

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -44,7 +45,11 @@ struct SessionConfig {
   std::string character;          // template of the players; empty: the default; "none"
   std::vector<Target> spawns;     // client i takes spawn (i - 1) mod count
   std::vector<PrefSetting> prefs;
+  std::vector<int> late;          // clients held back until they join
 };
+
+// The room every online session plays in.
+inline constexpr std::string_view kRoomName = "scenario";
 
 // The character template the runner spawns when a script names none: the world's first.
 inline constexpr std::string_view kDefaultCharacter = "NetTemplates/Character0";
@@ -77,8 +82,7 @@ class Session {
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;
 
-  // Builds the worlds, joins the room, loads the scene and spawns the players (`clients N`:
-  // only loads the scene on every world).
+  // Builds the worlds, joins the room, loads the scene and spawns the players.
   bool start(std::string& error);
 
   int clients() const { return config_.clients; }
@@ -96,8 +100,16 @@ class Session {
   int count_calls(int client, bool sent, std::string_view method) const;
   const std::vector<WireCall>& calls() const { return calls_; }
 
-  // Puts a call on client's wire on `view` without running anything on the client itself.
-  bool forge(int client, NetworkView& view, const std::string& method, const Arg& arg, std::string& error);
+  // Puts a call on client's wire on `view` without running anything on the client itself, or,
+  // with run_local, runs its receivers there too as a real send does.
+  bool forge(int client, NetworkView& view, const std::string& method, const Arg& arg, bool run_local, std::string& error);
+
+  // A client held back or gone joins the room now (on a fresh world when it was in before);
+  // leave takes one out.
+  bool join(int client, std::string& error);
+  bool leave(int client, std::string& error);
+  // In the room now.
+  bool present(int client) const;
   // Places the client's player so that the ray from its `rayGame` along its forward axis meets
   // the target's collider first, `distance` from the collider's centre.
   bool aim(int client, SceneObject& target, float distance, std::string& error);
@@ -113,17 +125,29 @@ class Session {
 
  private:
   bool setup_world(World& w, int index, std::string& error);
+  bool apply_prefs(int client, std::string& error);
+  bool is_late(int client) const;
+  int first_present() const;
+  bool open_room(std::string& error);
+  bool heard_of_everyone();
   bool load_scene(std::string& error);
   bool load_locally(std::string& error);
-  bool game_spawns();
-  bool add_room_managers(std::string& error);
-  bool spawn_players(std::string& error);
+  bool game_spawns(World& w) const;
+  bool check_spawn_lines(std::string& error) const;
+  bool add_room_manager(World& w, std::string& error);
+  bool scene_loaded_everywhere(std::string& error);
+  bool spawn_pose(int client, Vec3& pos, Quat& rot, std::string& error);
+  bool spawn_player(int client, std::string& error);
+  bool everyone_seen(std::string& error);
+  bool net_accepts(int client, NetworkView& view, const std::string& method, const Arg& arg);
   bool wait(const std::function<bool()>& done, int max_frames);
   bool try_approaches(int client, const Approach& approach, Collider& col, std::string& error);
 
   SessionConfig config_;
   Trace trace_;
   std::vector<Link*> links_;
+  std::vector<bool> present_;         // by client - 1
+  std::map<int, bool> joined_before_;  // a join then starts on a fresh world
   std::vector<WireCall> calls_;
   std::vector<std::string> setup_errors_;
   int scene_index_ = -1;

@@ -130,6 +130,9 @@ void PhysicsWorld::Impl::add_standalone(ColliderProxy& p) {
   o.setCollisionShape(p.shape.get());
   o.setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT |
                       (trigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0));
+  // Asleep, so a resting body and the ground it lies on are a pair of sleepers that the
+  // narrow phase skips; a body that wakes still meets it.
+  o.setActivationState(ISLAND_SLEEPING);
   o.setUserPointer(&p);
   o.setUserIndex(kind_collider);
   o.setFriction(c.friction());
@@ -157,12 +160,16 @@ void PhysicsWorld::Impl::update_standalone(ColliderProxy& p) {
     dyn.refreshBroadphaseProxy(&o);
   }
   btTransform t = collider_frame(p);
-  if (!(t == o.getWorldTransform())) {
-    btVector3 lo, hi;
+  if (t == o.getWorldTransform()) return;
+  // Bodies near a moved solid collider wake; a trigger pushes nothing.
+  btVector3 lo, hi;
+  if (!p.trigger()) {
     p.shape->getAabb(o.getWorldTransform(), lo, hi);
     wake_region(lo, hi);
-    o.setWorldTransform(t);
-    dyn.updateSingleAabb(&o);
+  }
+  o.setWorldTransform(t);
+  dyn.updateSingleAabb(&o);
+  if (!p.trigger()) {
     p.shape->getAabb(t, lo, hi);
     wake_region(lo, hi);
   }

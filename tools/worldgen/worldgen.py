@@ -5,6 +5,9 @@ character templates and spawners (resources/NetTemplates/) and the lobby rows (r
     worldgen.py            write the files into the source tree
     worldgen.py --out DIR  write them under DIR instead
     worldgen.py --check    exit 1 when the files in the tree differ from what this writes
+
+The game's part table is read from the export the build writes (--tables; by default the one
+in build/, the README's build tree), so build before running it.
 """
 
 import argparse
@@ -22,6 +25,7 @@ import lobby
 import parts
 import spawning
 import stand
+import tables
 import yard
 from scenedata import document, dumps
 
@@ -41,6 +45,7 @@ def world():
     roots = [yard.settings(), yard.sun(), yard.ground(), yard.pit(), yard.yard(), spawn_root]
     roots += spawning.registries(spawn_root)
     roots += [the_car, the_stand]
+    roots += yard.look_rig()
     roots += hud.build(the_car)
     roots += loose
     roots += [yard.shop_storage(), yard.fuel_pump()]
@@ -64,7 +69,10 @@ def main(argv):
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     ap.add_argument("--out", type=pathlib.Path, default=ROOT)
     ap.add_argument("--check", action="store_true")
+    ap.add_argument("--tables", type=pathlib.Path, default=ROOT / "build/generated/worldgen/tables.json",
+                    help="the part table export the build writes")
     args = ap.parse_args(argv)
+    tables.load(args.tables)
     files = outputs()
     if args.check:
         stale = []

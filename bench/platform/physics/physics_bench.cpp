@@ -1,20 +1,12 @@
 // Ray casts against a field of 500 colliders, and one physics step of a yard-sized scene.
 #include <benchmark/benchmark.h>
 
+#include "app/runner.h"
 #include "platform/core/world.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
-#include "platform/animation/register.h"
-#include "platform/audio/register.h"
-#include "platform/camera/register.h"
-#include "platform/render/register.h"
-#include "platform/net/register.h"
-#include "platform/physics/register.h"
 #include "platform/physics/rigid_body.h"
-#include "platform/scene/register.h"
 #include "platform/scene/scene_manager.h"
-#include "platform/ui/register.h"
-#include "platform/input/register.h"
 
 namespace {
 
@@ -108,15 +100,7 @@ BENCHMARK(BM_PhysicsStepYard);
 
 // One physics step of the game world as scene data builds it (the yard, the car, the parts).
 void BM_PhysicsStepDefaultWorld(benchmark::State& state) {
-  register_scene_types();
-  register_physics_types();
-  register_net_types();
-  register_input_types();
-  register_animation_types();
-  register_audio_types();
-  register_render_types();
-  register_camera_types();
-  register_ui_types();
+  app::register_all_types();  // the game's components too: the scene names them
   World w(quiet());
   w.log().set_console(false);
   auto& scenes = w.get<SceneManager>();
