@@ -1,6 +1,9 @@
 // Trigger contacts: found by explicit tests after each step, delivered as enter, stay and
 // exit to the components of both sides that listen.
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
+
 #include <algorithm>
+#include <optional>
 
 #include "platform/physics/contact_listener.h"
 #include "platform/physics/detail/bullet_world.h"
@@ -17,19 +20,45 @@ bool PhysicsWorld::Impl::pair_collides(const ColliderProxy& a, const ColliderPro
 }
 
 namespace {
+// Bullet's contact test of two general convex shapes runs GJK and then EPA for the depth; a
+// trigger only asks whether they touch, which GJK answers alone: the shapes' cores within
+// the sum of their margins, or overlapping. Boxes and spheres among themselves keep Bullet's
+// own exact tests. Nullopt when GJK cannot tell (Bullet decides then).
+std::optional<bool> convex_touch(const ColliderProxy& a, const btCollisionObject& oa, const ColliderProxy& b,
+                                 const btCollisionObject& ob) {
+  auto exact = [](ShapeKind k) { return k == ShapeKind::box || k == ShapeKind::sphere; };
+  if (!a.shape || !b.shape || !a.shape->isConvex() || !b.shape->isConvex()) return std::nullopt;
+  if (exact(a.built.kind) && exact(b.built.kind)) return std::nullopt;
+  auto* sa = static_cast<const btConvexShape*>(a.shape.get());
+  auto* sb = static_cast<const btConvexShape*>(b.shape.get());
+  const btTransform& ta = oa.getWorldTransform();
+  const btTransform& tb = ob.getWorldTransform();
+  btGjkEpaSolver2::sResults r;
+  if (btGjkEpaSolver2::Distance(sa, ta, sb, tb, ta.getOrigin() - tb.getOrigin(), r))
+    return r.distance <= sa->getMargin() + sb->getMargin();
+  if (r.status == btGjkEpaSolver2::sResults::Penetrating) return true;
+  return std::nullopt;
+}
+
 struct TriggerContacts : btCollisionWorld::ContactResultCallback {
   TriggerContacts(const PhysicsWorld::Impl& i, ColliderProxy& s) : impl(i), self(s), own_body(i.body_for(s)) {}
   const PhysicsWorld::Impl& impl;
   ColliderProxy& self;
   const BodyProxy* own_body;
-  std::vector<ColliderProxy*> found;
+  mutable std::vector<ColliderProxy*> found;
   // Pairs the delivery would discard (its own object or body, layers that do not collide)
   // never reach the narrow phase: a player's triggers sit inside its own capsule body.
   bool needsCollision(btBroadphaseProxy* p) const override {
     auto* o = static_cast<const btCollisionObject*>(p->m_clientObject);
     if (o == self.standalone.get()) return false;
-    if (o->getUserIndex() == kind_collider)
-      return impl.pair_collides(self, *static_cast<const ColliderProxy*>(o->getUserPointer()));
+    if (o->getUserIndex() == kind_collider) {
+      auto* other = static_cast<ColliderProxy*>(o->getUserPointer());
+      if (!impl.pair_collides(self, *other)) return false;
+      const std::optional<bool> touch = convex_touch(self, *self.standalone, *other, *o);
+      if (!touch) return true;
+      if (*touch && std::find(found.begin(), found.end(), other) == found.end()) found.push_back(other);
+      return false;
+    }
     if (o->getUserIndex() != kind_body) return true;
     auto* body = static_cast<const BodyProxy*>(o->getUserPointer());
     if (body == own_body) return false;

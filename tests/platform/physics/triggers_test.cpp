@@ -123,3 +123,32 @@ TEST(Triggers, CallbacksMayDisableDestroyAndMove) {
   u.walk(30);
   EXPECT_EQ(count(u.lines, "zone:exit player"), 1);
 }
+
+// A box zone against the shapes that take the general convex test (a mesh's hull, a
+// capsule): touching is a contact, a small gap is none.
+TEST(Triggers, ConvexShapesTouchTheZoneOnlyWhenTheyMeetIt) {
+  const std::vector<Vec3> cube = {{-0.5f, -0.5f, -0.5f}, {0.5f, -0.5f, -0.5f}, {-0.5f, 0.5f, -0.5f}, {0.5f, 0.5f, -0.5f},
+                                  {-0.5f, -0.5f, 0.5f},  {0.5f, -0.5f, 0.5f},  {-0.5f, 0.5f, 0.5f},  {0.5f, 0.5f, 0.5f}};
+  struct Case { const char* shape; float gap; bool touches; };
+  const Case cases[] = {{"mesh", 0.05f, false}, {"mesh", -0.05f, true}, {"mesh", -1.0f, true},
+                        {"capsule", 0.05f, false}, {"capsule", -0.05f, true}, {"capsule", -1.0f, true}};
+  for (const Case& c : cases) {
+    World w(physics_world_settings());
+    std::vector<std::string> lines;
+    SceneObject& zone = make_box(w, "zone", {0, 0, 0}, {2, 2, 2});
+    zone.get_component<BoxCollider>()->set_trigger(true);
+    log_contacts(zone, lines, "zone");
+    SceneObject& o = w.create_object("thing");
+    // The thing's near face (half width 0.5) sits `gap` beyond the zone's face at x = 1.
+    o.set_position({1.5f + c.gap, 0, 0});
+    if (std::string(c.shape) == "mesh") {
+      o.add_component<MeshCollider>().set_vertices(cube);
+    } else {
+      auto& cap = o.add_component<CapsuleCollider>();
+      cap.set_radius(0.5f);
+      cap.set_height(1.5f);
+    }
+    w.step();
+    EXPECT_EQ(count(lines, "zone:enter thing"), c.touches ? 1 : 0) << c.shape << " gap " << c.gap;
+  }
+}
