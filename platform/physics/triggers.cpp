@@ -22,13 +22,12 @@ bool PhysicsWorld::Impl::pair_collides(const ColliderProxy& a, const ColliderPro
 namespace {
 // Bullet's contact test of two general convex shapes runs GJK and then EPA for the depth; a
 // trigger only asks whether they touch, which GJK answers alone: the shapes' cores within
-// the sum of their margins, or overlapping. Boxes and spheres among themselves keep Bullet's
-// own exact tests. Nullopt when GJK cannot tell (Bullet decides then).
+// the sum of their margins, or overlapping. Pairs with a sphere keep Bullet's own exact tests.
+// Nullopt when GJK cannot tell (Bullet decides then).
 std::optional<bool> convex_touch(const ColliderProxy& a, const btCollisionObject& oa, const ColliderProxy& b,
                                  const btCollisionObject& ob) {
-  auto exact = [](ShapeKind k) { return k == ShapeKind::box || k == ShapeKind::sphere; };
   if (!a.shape || !b.shape || !a.shape->isConvex() || !b.shape->isConvex()) return std::nullopt;
-  if (exact(a.built.kind) && exact(b.built.kind)) return std::nullopt;
+  if (a.built.kind == ShapeKind::sphere || b.built.kind == ShapeKind::sphere) return std::nullopt;
   auto* sa = static_cast<const btConvexShape*>(a.shape.get());
   auto* sb = static_cast<const btConvexShape*>(b.shape.get());
   const btTransform& ta = oa.getWorldTransform();
