@@ -118,6 +118,10 @@ void PhysicsWorld::Impl::deliver(Collider& side, Collider& other, int kind) {
   static constexpr const char* hooks[] = {"on_trigger_enter", "on_trigger_stay", "on_trigger_exit"};
   Ref<Collider> self_ref(&side), other_ref(&other);
   for (SceneObject* t : targets) {
+    // Most objects have no listener: they cost a look at each component's type.
+    bool listens = false;
+    for (auto& c : t->components()) listens = listens || hook_cast<TriggerListener>(*c) != nullptr;
+    if (!listens) continue;
     std::vector<Ref<Component>> comps;
     for (auto& c : t->components()) comps.emplace_back(c.get());
     for (auto& ref : comps) {
