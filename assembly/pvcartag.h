@@ -12,17 +12,19 @@
 #include <string_view>
 
 #include "assembly/car_parts_table.h"
-#include "assembly/mission_complite.h"
 #include "economy/gas_bak.h"
 #include "platform/core/component.h"
 #include "platform/core/scene_object.h"
+#include "platform/net/room_state.h"
 #include "platform/vehicle/vehicle_controller.h"
 #include "platform/vehicle/vehicle_state_sync.h"
 #include "shared/seats.h"
 
 namespace game {
 
-class PVCARTAG : public wy::Component, public wy::SteeringGate {
+class MissionComplite;
+
+class PVCARTAG : public wy::Component, public wy::SteeringGate, public wy::LocalObjects {
   WY_COMPONENT(PVCARTAG)
  public:
   static void describe(wy::TypeBuilder<PVCARTAG>& t);
@@ -49,6 +51,8 @@ class PVCARTAG : public wy::Component, public wy::SteeringGate {
   wy::SceneObject* obj(Slot s) const { return s < objects.size() ? objects[s].get() : nullptr; }
   wy::ObjectRef* object_field(std::string_view name);
   bool steering_allowed() const override { return StWheelComplite; }
+  // The ghosts and the engine's fit point show for this client's own carrier only.
+  void local_objects(std::vector<const wy::SceneObject*>& out) const override;
 
   // ---- receivers, every client (declared under their call names)
   void install_stock_wheel(const CarCorner& c);
@@ -64,9 +68,10 @@ class PVCARTAG : public wy::Component, public wy::SteeringGate {
   void remove_steering(const CarPair& p);
   void remove_engine();
 
-  // A claim put the canister into `by`'s hand (every client, as the claim arrives): this
-  // client's fitter stops pouring until a new fit, and only `by` may pour it again.
-  void canister_taken(const MissionComplite& by);
+  // A claim put the canister into the hand of `holder_actor` (every client, as the claim
+  // arrives): this client's fitter stops pouring until a new fit, and only that holder may pour
+  // it again. Declared as the method `kCanisterTakenMethod`, so the hand reaches it by name.
+  void canister_taken(int holder_actor);
 
   void on_first_tick() override;
   void on_tick() override;

@@ -2,6 +2,7 @@
 #include <fmt/format.h>
 
 #include "app/scenario/executor.h"
+#include "app/scenario/grammar.h"
 #include "app/scenario/targets.h"
 #include "platform/ui/button.h"
 #include "platform/ui/label.h"
@@ -24,15 +25,10 @@ std::string text_of(SceneObject& o) {
   throw Failure{fmt::format("{} has no label", o.path())};
 }
 
-bool is_form(const Token& t, std::string_view word) { return !t.quoted && t.text == word; }
-
 }  // namespace
 
 void Executor::expect(const Command& c) {
-  const Token& form = c.args[0];
-  if (is_form(form, "log")) return expect_log(c);
-  if (is_form(form, "sent") || is_form(form, "received")) return expect_calls(c);
-  if (is_form(form, "reached")) return expect_reached(c);
+  if (const ExpectForm* f = expect_form(c.args[0])) return (this->*(f->run))(c);
   expect_subject(c);
 }
 
@@ -53,6 +49,23 @@ void Executor::expect_calls(const Command& c) {
   expect_holds(c, fmt::format("calls \"{}\" {}", a[1].text, a[0].text), session_->count_calls(c.client, sent, a[1].text), op, want);
 }
 
+// Active objects with the tag or the name, as the game's own lookups see them.
+void Executor::expect_count(const Command& c) {
+  const auto& a = c.args;
+  Target t;
+  std::string e;
+  parse_target(a[1].text, t, e);
+  World& w = session_->world(c.client);
+  int n = 0;
+  if (t.kind == Target::Kind::tag) {
+    n = static_cast<int>(w.find_all_with_tag(t.key).size());
+  } else {
+    for (SceneObject* r : w.roots())
+      r->visit([&](SceneObject& o) { n += o.active_in_hierarchy() && o.name() == t.key; });
+  }
+  expect_holds(c, fmt::format("count {}", a[1].text), n, *parse_op(a[2].text), *parse_int(a[3].text));
+}
+
 void Executor::expect_reached(const Command& c) {
   const auto& a = c.args;
   SceneObject& o = object(c.client, a[1].text);
@@ -62,7 +75,8 @@ void Executor::expect_reached(const Command& c) {
   expect_holds(c, fmt::format("presses of {} that reached it", o.path()), it == reached_.end() ? 0 : it->second, op, want);
 }
 
-// `TARGET.property OP VALUE` or `TARGET:Component.field OP VALUE`: resolve, read, compare.
+// `TARGET.property OP VALUE` or `TARGET:Component.field OP VALUE`: read, then compare with the
+// VALUE read as the kind of what was found, or with a remembered value.
 void Executor::expect_subject(const Command& c) {
   const auto& a = c.args;
   Subject s;
@@ -70,23 +84,50 @@ void Executor::expect_subject(const Command& c) {
   parse_subject(a[0].text, s, e);
   const Op op = *parse_op(a[1].text);
   const std::string text = value_text(a, 2);
-  SceneObject* o = session_->resolve(c.client, s.target, e);
-  if (s.prop == Subject::Prop::exists) {
-    Value want;
-    if (!parse_value(text, FieldKind::Bool, want, e)) throw Failure{e};
-    expect_holds(c, a[0].text, o != nullptr, op, want);
-    return;
-  }
-  if (!o) throw Failure{e};
-  Reading r = s.prop == Subject::Prop::field ? read_field(c.client, *o, s, text) : read_property(c.client, *o, s, text);
+  Reading r = read_subject(c.client, s, text);
+  if (const Value* kept = remembered(a, 2)) r.want = *kept;
   if (r.want.index() == 0 && !parse_value(text, r.kind, r.want, e)) throw Failure{e};
   expect_holds(c, a[0].text, r.found, op, r.want);
+}
+
+// `remember C NAME SUBJECT` keeps what `expect C SUBJECT ...` would read now.
+void Executor::remember(const Command& c) {
+  Subject s;
+  std::string e;
+  parse_subject(c.args[1].text, s, e);
+  Reading r = read_subject(c.client, s, "");
+  remembered_[c.args[0].text] = r.found;
+  if (session_->tracing())
+    session_->trace(c.client, fmt::format("remembered ${} = {}", c.args[0].text, format_value(r.found)));
+}
+
+// The value a lone `$NAME` from `first` on stands for; none when the rest of the line is not one.
+const Value* Executor::remembered(const std::vector<Token>& args, size_t first) const {
+  if (args.size() != first + 1 || args[first].quoted || !args[first].text.starts_with("$")) return nullptr;
+  const auto it = remembered_.find(args[first].text.substr(1));
+  // The parser refuses names no earlier line remembers.
+  return it == remembered_.end() ? nullptr : &it->second;
+}
+
+Executor::Reading Executor::read_subject(int client, const Subject& s, const std::string& text) {
+  std::string e;
+  SceneObject* o = session_->resolve(client, s.target, e);
+  if (s.prop == Subject::Prop::exists) return Reading{o != nullptr, FieldKind::Bool, {}};
+  if (s.prop == Subject::Prop::component_exists) {
+    const TypeInfo* type = TypeRegistry::instance().find(s.component);
+    if (!type) throw Failure{fmt::format("no component type \"{}\" is registered", s.component)};
+    // A missing object carries nothing.
+    return Reading{o != nullptr && o->get_component(*type) != nullptr, FieldKind::Bool, {}};
+  }
+  if (!o) throw Failure{e};
+  return s.prop == Subject::Prop::field ? read_field(client, *o, s, text) : read_property(client, *o, s, text);
 }
 
 Executor::Reading Executor::read_property(int client, SceneObject& o, const Subject& s, const std::string& text) {
   Reading r;
   switch (s.prop) {
     case Subject::Prop::exists:
+    case Subject::Prop::component_exists:
     case Subject::Prop::field: break;
     case Subject::Prop::active: r.found = o.active_self(); r.kind = FieldKind::Bool; break;
     case Subject::Prop::active_in_hierarchy: r.found = o.active_in_hierarchy(); r.kind = FieldKind::Bool; break;
@@ -104,6 +145,9 @@ Executor::Reading Executor::read_property(int client, SceneObject& o, const Subj
     }
     case Subject::Prop::parent: r.found = reference_text(client, o.parent(), text); break;
     case Subject::Prop::position: r.found = o.position(); r.kind = FieldKind::Vec3; break;
+    case Subject::Prop::rotation: r.found = o.rotation(); r.kind = FieldKind::Quat; break;
+    case Subject::Prop::local_position: r.found = o.local_position(); r.kind = FieldKind::Vec3; break;
+    case Subject::Prop::local_rotation: r.found = o.local_rotation(); r.kind = FieldKind::Quat; break;
     case Subject::Prop::text: r.found = text_of(o); break;
     case Subject::Prop::reachable: {
       auto* b = o.get_component<Button>();
@@ -116,32 +160,42 @@ Executor::Reading Executor::read_property(int client, SceneObject& o, const Subj
   return r;
 }
 
-// A declared field through reflection; references become the text the script compares.
+// A declared field through reflection, or one element or the length of a list field, or a
+// member of a record.
 Executor::Reading Executor::read_field(int client, SceneObject& o, const Subject& s, const std::string& text) {
-  Reading r;
   Component& comp = component(o, s.component);
-  if (is_enabled_flag(comp, s.field)) {
-    r.found = comp.enabled();
-    r.kind = FieldKind::Bool;
-    return r;
-  }
+  if (is_enabled_flag(comp, s.field)) return Reading{comp.enabled(), FieldKind::Bool, {}};
   const FieldInfo& f = field(comp, s.field);
-  r.found = f.get(comp);
-  r.kind = f.kind;
-  if (r.kind == FieldKind::Object || r.kind == FieldKind::Component) {
-    const SceneObject* target = nullptr;
-    if (auto* ref = std::get_if<ObjectRef>(&r.found)) target = ref->get();
-    if (auto* ref = std::get_if<ComponentRef>(&r.found)) target = ref->get() ? &ref->get()->object() : nullptr;
-    r.found = reference_text(client, target, text);
-    r.kind = FieldKind::String;
-  } else if (r.kind == FieldKind::Template) {
-    const auto& t = std::get<TemplateRef>(r.found);
-    r.found = t.empty() ? std::string("none") : t.resource;
-    r.kind = FieldKind::String;
-  } else if (r.kind == FieldKind::List) {
-    throw Failure{fmt::format("{}.{} is a list; lists are not compared", s.component, s.field)};
+  Value v = f.get(comp);
+  const Located at = locate(v, f, s);
+  if (at.shape.kind == FieldKind::List) {
+    if (s.count) return Reading{static_cast<int>(std::get<ValueList>(*at.value).size()), FieldKind::Int, {}};
+    throw Failure{fmt::format("{} is a list: compare one element ({}[i]) or its length ({}.count)", at.path, s.field, s.field)};
   }
-  return r;
+  if (s.count) throw Failure{fmt::format("{} is not a list ([i] and .count read lists)", at.path)};
+  if (at.shape.kind == FieldKind::Record) throw Failure{fmt::format("{} is a record: compare one member ({}.member)", at.path, at.path)};
+  return script_reading(client, std::move(*at.value), at.shape, text);
+}
+
+// A field value as the script compares it: references by the text of their target,
+// templates by resource name, enumerations by member name unless VALUE is a number.
+Executor::Reading Executor::script_reading(int client, Value v, const FieldShape& shape, const std::string& text) {
+  const FieldKind kind = shape.kind;
+  if (kind == FieldKind::Object || kind == FieldKind::Component) {
+    const SceneObject* target = nullptr;
+    if (auto* ref = std::get_if<ObjectRef>(&v)) target = ref->get();
+    if (auto* ref = std::get_if<ComponentRef>(&v)) target = ref->get() ? &ref->get()->object() : nullptr;
+    return Reading{reference_text(client, target, text), FieldKind::String, {}};
+  }
+  if (kind == FieldKind::Template) {
+    const auto& t = std::get<TemplateRef>(v);
+    return Reading{t.empty() ? std::string("none") : t.resource, FieldKind::String, {}};
+  }
+  if (const auto* i = std::get_if<int>(&v); i && !shape.enum_names.empty() && !parse_int(text)) {
+    const bool named = *i >= 0 && static_cast<size_t>(*i) < shape.enum_names.size();
+    return Reading{named ? std::string(shape.enum_names[static_cast<size_t>(*i)]) : std::to_string(*i), FieldKind::String, {}};
+  }
+  return Reading{std::move(v), kind, {}};
 }
 
 // A reference as a check sees it: compared by name, by path for a VALUE starting with `/`,

@@ -1,6 +1,7 @@
 #include "app/scenario/script.h"
 
 #include <fmt/format.h>
+#include <set>
 #include <sstream>
 
 #include "app/scenario/grammar.h"
@@ -47,8 +48,43 @@ namespace {
 // action or check came (after which set-up lines are out of place).
 struct ParseState {
   int clients = 0;
+  bool offline = false;
+  bool lobby = false;                 // `clients N`: no room to join late
   bool started = false;
+  std::set<int> away;                 // held back by `late`, or gone by `leave`, until `join`
+  std::set<int> late;                 // held back until their first `join`
+  std::set<std::string> remembered;   // names an earlier `remember` line gave
 };
+
+// `$NAME` stands for a remembered value: the name must come from an earlier line.
+bool names_known(const Command& c, const ParseState& st, std::string& error) {
+  for (const Token& t : c.args)
+    if (!t.quoted && t.text.starts_with("$") && !st.remembered.count(t.text.substr(1))) {
+      error = fmt::format("no value is remembered as \"{}\" by an earlier line (remember C NAME TARGET.property)", t.text);
+      return false;
+    }
+  return true;
+}
+
+// Which clients are in the room as the script runs: a late client takes part in nothing
+// before its `join`; `join` brings back one that is away only.
+bool presence_ok(const Command& c, ParseState& st, std::string& error) {
+  if (c.verb == "join") {
+    if (!st.away.erase(c.client)) {
+      error = fmt::format("client {} is in the room already (join follows \"late {}\" or \"leave {}\")", c.client, c.client, c.client);
+      return false;
+    }
+    st.late.erase(c.client);
+    return true;
+  }
+  if (c.client && st.late.count(c.client)) {
+    error = fmt::format("client {} joins late and takes part in nothing before \"join {}\"", c.client, c.client);
+    return false;
+  }
+  if (c.verb == "leave") st.away.insert(c.client);
+  if (c.verb == "remember") st.remembered.insert(c.args[0].text);
+  return true;
+}
 
 // The client number after the verb, for commands that take one.
 bool parse_client(const std::vector<Token>& tokens, const Grammar& g, const ParseState& st, Command& c, std::string& error) {
@@ -93,6 +129,25 @@ bool parse_command(const std::vector<Token>& tokens, const ParseState& st, Comma
   return !g->check || g->check(c, error);
 }
 
+// `late C`: client C stays out of the room until its `join`.
+bool hold_back(const Command& c, ParseState& st, std::string& error) {
+  if (st.lobby) {
+    error = "\"clients N\" opens no room: its clients arrange their own";
+    return false;
+  }
+  if (st.offline) {
+    error = "an offline session has one client, which cannot join late";
+    return false;
+  }
+  if (c.client == 1) {
+    error = "client 1 creates the room and loads the level: it cannot join late";
+    return false;
+  }
+  st.away.insert(c.client);
+  st.late.insert(c.client);
+  return true;
+}
+
 // Where the command stands among the others: set-up first, one room, then the rest.
 bool place_command(const Command& c, ParseState& st, std::string& error) {
   if (c.phase != Phase::setup) {
@@ -101,19 +156,22 @@ bool place_command(const Command& c, ParseState& st, std::string& error) {
       return false;
     }
     st.started = true;
-    return true;
+    return names_known(c, st, error) && presence_ok(c, st, error);
   }
   if (st.started) {
     error = fmt::format("set-up command \"{}\" after the first action or check", c.verb);
     return false;
   }
-  if (c.verb == "room" || c.verb == "offline") {
+  if (c.verb == "room" || c.verb == "offline" || c.verb == "clients") {
     if (st.clients != 0) {
-      error = "the room is already set up (one \"room N\" or \"offline\" a script)";
+      error = "the room is already set up (one \"room N\", \"clients N\" or \"offline\" a script)";
       return false;
     }
-    st.clients = c.verb == "room" ? *parse_int(c.args[0].text) : 1;
+    st.clients = c.verb == "offline" ? 1 : *parse_int(c.args[0].text);
+    st.offline = c.verb == "offline";
+    st.lobby = c.verb == "clients";
   }
+  if (c.verb == "late") return hold_back(c, st, error);
   return true;
 }
 

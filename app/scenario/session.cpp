@@ -4,7 +4,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <fmt/format.h>
+#include <optional>
 
+#include "app/scenario/look.h"
 #include "app/scenario/values.h"
 #include "platform/core/resources.h"
 #include "platform/net/messages.h"
@@ -101,6 +103,7 @@ World& Session::world(int c) { return harness_->world(c - 1); }
 Network& Session::net(int c) { return harness_->net(c - 1); }
 uint64_t Session::frame() const { return harness_ ? harness_->frame() : 0; }
 void Session::step(int frames) { harness_->step(frames); }
+void Session::set_ping(int c, int ms) { harness_->set_ping(c - 1, ms); }
 
 void Session::trace(int client, const std::string& line) {
   if (trace_) trace_(fmt::format("[frame {}] client {}: {}", frame(), client, line));
@@ -116,6 +119,8 @@ void Session::on_wire(int client, bool sent, const std::vector<uint8_t>& bytes) 
   net::Decoded d = net::decode(bytes);
   if (!d.message) return;
   if (const auto* rpc = std::get_if<net::Rpc>(&*d.message)) {
+    if (sent) last_call_frame_ = frame();
+    if (!config_.record_calls && !tracing()) return;
     const int sender = sent ? (harness_ ? net(client).local_actor() : 0) : rpc->sender;
     calls_.push_back({sent, client, rpc->view, rpc->method, rpc->arg, sender, frame()});
     if (tracing())
@@ -154,6 +159,7 @@ bool Session::setup_world(World& w, int index, std::string& error) {
   });
   Network& n = w.get<Network>();
   n.settings().automatically_sync_scene = true;
+  n.settings().hand_over_room_state = true;
   n.set_nickname(fmt::format("client{}", client));
   TransportFactory inner = harness_->relay().factory();
   n.set_transport_factory([this, inner, client](const ConnectSettings& s) -> std::unique_ptr<ClientTransport> {
@@ -172,11 +178,13 @@ bool Session::start(std::string& error) {
   RoomHarnessSettings hs;
   hs.frame_time = config_.dt;
   hs.seed = config_.seed;
+  hs.record_calls = config_.record_calls;
   hs.setup = [this](World& w, int index) {
     std::string e;
-    if (!setup_world(w, index, e)) setup_errors_.push_back(e);
+    if (!setup_world(w, index, e) || !apply_prefs(index + 1, e) || !add_room_manager(w, e)) setup_errors_.push_back(e);
   };
   links_.assign(static_cast<size_t>(config_.clients), nullptr);
+  present_.assign(static_cast<size_t>(config_.clients), false);
   harness_ = std::make_unique<RoomHarness>(0, hs);
   if (!tracing() && !std::getenv("WY_LOG")) harness_->relay().relay().log().set_console(false);
   for (int i = 0; i < config_.clients; ++i) harness_->add_client();
@@ -184,8 +192,27 @@ bool Session::start(std::string& error) {
     error = setup_errors_.front();
     return false;
   }
+  auto& scenes = world(1).get<SceneManager>();
+  const SceneEntry* entry = digits(config_.scene) ? scenes.build_list()->by_index(std::stoi(config_.scene))
+                                                   : scenes.build_list()->by_name(config_.scene);
+  if (!entry) {
+    error = fmt::format("no scene \"{}\" in the build list of {}", config_.scene, config_.project.string());
+    return false;
+  }
+  scene_index_ = entry->index;
+  if (config_.lobby) return load_locally(error);
+  if (!check_spawn_lines(error) || !open_room(error) || !load_scene(error)) return false;
+  for (int c = 1; c <= clients(); ++c)
+    if (present(c) && !spawn_player(c, error)) return false;
+  return everyone_seen(error);
+}
+
+// The preferences of one client, stored before anything of its world runs (and again for the
+// fresh world of a rejoin).
+bool Session::apply_prefs(int client, std::string& error) {
   for (const auto& p : config_.prefs) {
-    auto& prefs = world(p.client).get<Preferences>();
+    if (p.client != client) continue;
+    auto& prefs = harness_->world(client - 1).get<Preferences>();
     // Read as the script check read them (std::stof refuses tiny values the check takes).
     if (p.type == "int" || p.type == "float") {
       const auto i = p.type == "int" ? parse_int(p.value) : std::nullopt;
@@ -200,25 +227,52 @@ bool Session::start(std::string& error) {
       prefs.set_string(p.key, p.value);
     }
   }
-  auto& scenes = world(1).get<SceneManager>();
-  const SceneEntry* entry = digits(config_.scene) ? scenes.build_list()->by_index(std::stoi(config_.scene))
-                                                   : scenes.build_list()->by_name(config_.scene);
-  if (!entry) {
-    error = fmt::format("no scene \"{}\" in the build list of {}", config_.scene, config_.project.string());
-    return false;
-  }
-  scene_index_ = entry->index;
+  return true;
+}
+
+bool Session::is_late(int client) const {
+  return std::find(config_.late.begin(), config_.late.end(), client) != config_.late.end();
+}
+
+bool Session::present(int client) const {
+  return client >= 1 && client <= clients() && present_[static_cast<size_t>(client - 1)];
+}
+
+// Client 1 creates the room, every client not held back joins it.
+bool Session::open_room(std::string& error) {
   if (config_.offline) {
     net(1).set_offline_mode(true);
     if (!net(1).create_room("test") || !wait([&] { return net(1).in_room(); }, 10)) {
       error = "the offline room could not be created";
       return false;
     }
-  } else if (!harness_->start_room("scenario")) {
+    present_[0] = true;
+    return true;
+  }
+  if (!harness_->connect(0) || !net(1).create_room(std::string(kRoomName)) || !wait([&] { return net(1).in_room(); }, 300)) {
     error = fmt::format("the room of {} clients could not be started", config_.clients);
     return false;
   }
-  return load_scene(error) && spawn_players(error);
+  present_[0] = true;
+  for (int c = 2; c <= clients(); ++c) {
+    if (is_late(c)) continue;
+    if (!harness_->join(c - 1, std::string(kRoomName))) {
+      error = fmt::format("client {} could not join the room", c);
+      return false;
+    }
+    present_[static_cast<size_t>(c - 1)] = true;
+  }
+  if (wait([&] { return heard_of_everyone(); }, 300)) return true;
+  error = "the clients in the room did not hear of each other";
+  return false;
+}
+
+bool Session::heard_of_everyone() {
+  int n = 0;
+  for (int c = 1; c <= clients(); ++c) n += present(c) ? 1 : 0;
+  for (int c = 1; c <= clients(); ++c)
+    if (present(c) && net(c).room().player_count != n) return false;
+  return true;
 }
 
 bool Session::load_scene(std::string& error) {
@@ -228,8 +282,14 @@ bool Session::load_scene(std::string& error) {
     error = fmt::format("scene {} could not be loaded", config_.scene);
     return false;
   }
+  return scene_loaded_everywhere(error);
+}
+
+// Every client in the room shows the scene, as the network's level sync loads it.
+bool Session::scene_loaded_everywhere(std::string& error) {
   auto loaded = [&] {
     for (int c = 1; c <= clients(); ++c) {
+      if (!present(c)) continue;
       auto& sm = world(c).get<SceneManager>();
       auto cur = sm.current_load();
       if (cur && cur->failed()) return true;
@@ -239,70 +299,163 @@ bool Session::load_scene(std::string& error) {
   };
   const bool done = wait(loaded, 600);
   for (int c = 1; c <= clients(); ++c) {
-    auto cur = world(c).get<SceneManager>().current_load();
+    auto cur = present(c) ? world(c).get<SceneManager>().current_load() : nullptr;
     if (cur && cur->failed()) {
       error = fmt::format("client {}: scene {} failed to load: {}", c, config_.scene, cur->error());
       return false;
     }
   }
-  if (!done) {
-    error = fmt::format("scene {} did not load on every client within 600 frames", config_.scene);
+  if (!done) error = fmt::format("scene {} did not load on every client within 600 frames", config_.scene);
+  return done;
+}
+
+// Where client c's player starts: its spawn line, else SpawnPointC, else a row at the origin.
+bool Session::spawn_pose(int client, Vec3& pos, Quat& rot, std::string& error) {
+  const int from = first_present();
+  pos = Vec3{2.0f * static_cast<float>(client), 0, 0};
+  rot = Quat{};
+  if (!config_.spawns.empty()) {
+    SceneObject* o = resolve(from, config_.spawns[static_cast<size_t>(client - 1) % config_.spawns.size()], error);
+    if (!o) {
+      error = "spawn point: " + error;
+      return false;
+    }
+    pos = o->position();
+    rot = o->rotation();
+  } else if (SceneObject* o = world(from).find(fmt::format("{}{}", kDefaultSpawnPrefix, client), true)) {
+    pos = o->position();
+    rot = o->rotation();
+  }
+  return true;
+}
+
+int Session::first_present() const {
+  for (int c = 1; c <= clients(); ++c)
+    if (present(c)) return c;
+  return 1;
+}
+
+bool Session::game_spawns(World& w) const { return w.get<Resources>().has(kPlayerSpawner); }
+
+bool Session::check_spawn_lines(std::string& error) const {
+  if (!game_spawns(harness_->world(0)) || config_.character == "none") return true;
+  if (config_.character.empty() && config_.spawns.empty()) return true;
+  error = fmt::format("the project spawns its own players ({}): \"character RESOURCE\" and \"spawn\" do not apply; "
+                      "choose the look with \"pref C int chosenSkin1 N\", or \"character none\" for no players",
+                      kPlayerSpawner);
+  return false;
+}
+
+// Where the game spawns its players, a world of a room holds the room manager the menus would
+// have made before it enters the world (a rejoining client's fresh world too).
+bool Session::add_room_manager(World& w, std::string& error) {
+  if (config_.lobby || config_.character == "none" || !game_spawns(w)) return true;
+  const TypeInfo* type = TypeRegistry::instance().find(kRoomManager);
+  if (!type) {
+    error = fmt::format("the project holds {} but no {} type is registered", kPlayerSpawner, kRoomManager);
+    return false;
+  }
+  w.create_object(std::string(kRoomManager)).add_component(*type);
+  return true;
+}
+
+// `clients N`: every world loads the scene for itself; nothing joins a room.
+bool Session::load_locally(std::string& error) {
+  for (int c = 1; c <= clients(); ++c) {
+    present_[static_cast<size_t>(c - 1)] = true;
+    if (!world(c).get<SceneManager>().load(scene_index_)) {
+      error = fmt::format("client {}: scene {} could not be loaded", c, config_.scene);
+      return false;
+    }
+  }
+  const bool done = wait([&] {
+    for (int c = 1; c <= clients(); ++c)
+      if (world(c).get<SceneManager>().active_index() != scene_index_) return false;
+    return true;
+  }, 60);
+  if (!done) error = fmt::format("scene {} did not load on every client within 60 frames", config_.scene);
+  return done;
+}
+
+// Client c's player, by network instantiate of the character template, as the game's player
+// spawner would; where the game spawns its own, the runner waits for it instead.
+bool Session::spawn_player(int client, std::string& error) {
+  if (config_.character == "none" || game_spawns(world(client))) return true;
+  const std::string character = config_.character.empty() ? std::string(kDefaultCharacter) : config_.character;
+  if (!world(client).get<Resources>().has(character)) {
+    error = fmt::format("no character template \"{}\" in {} (name one with \"character RESOURCE\", or \"character none\")",
+                        character, config_.project.string());
+    return false;
+  }
+  Vec3 pos;
+  Quat rot;
+  if (!spawn_pose(client, pos, rot, error)) return false;
+  if (!net(client).instantiate(character, pos, rot)) {
+    error = fmt::format("client {}: the character \"{}\" could not be instantiated", client, character);
     return false;
   }
   return true;
 }
 
-bool Session::spawn_players(std::string& error) {
+// Every client in the room sees every player in it; their first ticks run before the next
+// command.
+bool Session::everyone_seen(std::string& error) {
   if (config_.character == "none") return true;
-  // Once the game spawns its own players, the runner waits for them instead.
-  const bool game_spawns = TypeRegistry::instance().find("PlayerManager") != nullptr;
-  if (!game_spawns) {
-    const std::string character = config_.character.empty() ? std::string(kDefaultCharacter) : config_.character;
-    if (!world(1).get<Resources>().has(character)) {
-      error = fmt::format("no character template \"{}\" in {} (name one with \"character RESOURCE\", or \"character none\")",
-                          character, config_.project.string());
+  auto missing = [&](int& viewer, int& owner) {
+    for (viewer = 1; viewer <= clients(); ++viewer)
+      for (owner = 1; owner <= clients(); ++owner)
+        if (present(viewer) && present(owner) && !player(viewer, owner)) return true;
+    return false;
+  };
+  int v = 0, o = 0;
+  if (!wait([&] { return !missing(v, o); }, 300) && missing(v, o)) {
+    error = fmt::format("client {} does not see the player object of client {} (tagged \"{}\", with a network view)", v, o,
+                        kPlayerTag);
+    return false;
+  }
+  step(1);
+  return true;
+}
+
+// A late or returning client connects, joins the room, loads the level the room shows and
+// gets its player; one that left before comes back on a fresh world.
+bool Session::join(int client, std::string& error) {
+  if (config_.lobby) {
+    error = "\"clients N\" opens no room of the runner's: a client joins through the lobby's own buttons";
+    return false;
+  }
+  if (config_.offline || present(client)) {
+    error = fmt::format("client {} is in the room already", client);
+    return false;
+  }
+  if (joined_before_[client]) {
+    links_[static_cast<size_t>(client - 1)] = nullptr;
+    harness_->replace_client(client - 1);
+    if (!setup_errors_.empty()) {
+      error = setup_errors_.back();
       return false;
     }
-    std::vector<std::pair<Vec3, Quat>> points;
-    for (const Target& t : config_.spawns) {
-      SceneObject* o = resolve(1, t, error);
-      if (!o) {
-        error = "spawn point: " + error;
-        return false;
-      }
-      points.emplace_back(o->position(), o->rotation());
-    }
-    for (int c = 1; c <= clients(); ++c) {
-      std::pair<Vec3, Quat> pose{Vec3{2.0f * static_cast<float>(c), 0, 0}, Quat{}};
-      if (!points.empty()) {
-        pose = points[static_cast<size_t>(c - 1) % points.size()];
-      } else if (SceneObject* o = world(1).find(fmt::format("{}{}", kDefaultSpawnPrefix, c), true)) {
-        pose = {o->position(), o->rotation()};
-      }
-      auto [pos, rot] = pose;
-      if (!net(c).instantiate(character, pos, rot)) {
-        error = fmt::format("client {}: the character \"{}\" could not be instantiated", c, character);
-        return false;
-      }
-    }
   }
-  auto everyone = [&] {
-    for (int v = 1; v <= clients(); ++v)
-      for (int o = 1; o <= clients(); ++o)
-        if (!player(v, o)) return false;
-    return true;
-  };
-  if (!wait(everyone, 300)) {
-    for (int v = 1; v <= clients(); ++v)
-      for (int o = 1; o <= clients(); ++o)
-        if (!player(v, o)) {
-          error = fmt::format("client {} does not see the player object of client {} (tagged \"{}\", with a network view)",
-                              v, o, kPlayerTag);
-          return false;
-        }
+  if (!harness_->join(client - 1, std::string(kRoomName))) {
+    error = fmt::format("client {} could not join the room \"{}\"", client, kRoomName);
+    return false;
   }
-  // Their first ticks run before the script's first command.
-  step(1);
+  present_[static_cast<size_t>(client - 1)] = true;
+  joined_before_[client] = true;
+  if (!wait([&] { return heard_of_everyone(); }, 300)) {
+    error = fmt::format("client {} and the others did not hear of each other", client);
+    return false;
+  }
+  return scene_loaded_everywhere(error) && spawn_player(client, error) && everyone_seen(error);
+}
+
+bool Session::leave(int client, std::string& error) {
+  if (!present(client) || !net(client).leave_room()) {
+    error = fmt::format("client {} could not leave the room", client);
+    return false;
+  }
+  present_[static_cast<size_t>(client - 1)] = false;
+  joined_before_[client] = true;
   return true;
 }
 
@@ -366,7 +519,8 @@ SceneObject* Session::resolve(int client, const Target& t, std::string& error) {
   return nullptr;
 }
 
-bool Session::forge(int client, NetworkView& view, const std::string& method, const Arg& arg, std::string& error) {
+bool Session::forge(int client, NetworkView& view, const std::string& method, const Arg& arg, bool run_local,
+                    std::string& error) {
   Network& n = net(client);
   Link* link = links_.at(static_cast<size_t>(client - 1));
   if (n.offline_mode() || !n.in_room() || !link) {
@@ -378,6 +532,9 @@ bool Session::forge(int client, NetworkView& view, const std::string& method, co
     return false;
   }
   const int level = world(client).get<SceneManager>().active_index();
+  // Run here too, a forged call is what a real send of it does: the network service puts it on
+  // the wire and runs its receivers, as this client, inside the send.
+  if (run_local && net_accepts(client, view, method, arg)) return n.rpc(view, method, RpcTarget::all, arg);
   link->send(net::encode(net::Rpc{0, level, view.id(), method, arg, false}));
   return true;
 }
@@ -392,6 +549,7 @@ struct Approach {
   Vec3 towards_player;  // level direction from the target to the player
   Vec3 centre;
   float dist;
+  std::optional<Look> look;  // with the character controller: the look that steers the eye
 };
 
 namespace {
@@ -409,6 +567,10 @@ Vec3 place(const Approach& a, float turn) {
   const Vec3 eye_at = a.centre + away * horizontal + Vec3{0, dy, 0};
   a.player.set_rotation(yaw);
   a.player.set_position(eye_at - eye_offset);
+  // The controller's camera takes the rig's pose every frame: the rig turns with the player
+  // and stays level, so the hand anchors beside the eye hang where they always have; the
+  // eye alone tilts.
+  if (a.look) turn_look(*a.look, a.player.euler_angles().y, 0);
   a.eye.set_rotation(look_rotation((a.centre - eye_at).normalized()));
   if (auto* body = a.player.get_component<RigidBody>()) {
     body->set_velocity({});
@@ -418,6 +580,18 @@ Vec3 place(const Approach& a, float turn) {
 }
 
 }  // namespace
+
+// Whether a real send would go out: some receiver on the view's object takes the call with
+// this argument. Otherwise the forged call goes on the wire alone, and nothing runs here.
+bool Session::net_accepts(int client, NetworkView& view, const std::string& method, const Arg& arg) {
+  (void)client;
+  for (const auto& c : view.object().components()) {
+    if (c->destroyed()) continue;
+    const MethodInfo* m = c->type().method(method);
+    if (m && m->receiver && m->arg == wy::kind_of(arg)) return true;
+  }
+  return false;
+}
 
 bool Session::aim(int client, SceneObject& target, float dist, std::string& error) {
   SceneObject* p = player(client, client);
@@ -440,7 +614,8 @@ bool Session::aim(int client, SceneObject& target, float dist, std::string& erro
   Vec3 towards_player = p->position() - centre;
   towards_player.y = 0;
   towards_player = towards_player.length() < 1e-3f ? Vec3{0, 0, -1} : towards_player.normalized();
-  const Approach approach{*p, *eye, p->rotation().inverse() * (eye->position() - p->position()), towards_player, centre, dist};
+  const Approach approach{*p, *eye, p->rotation().inverse() * (eye->position() - p->position()), towards_player, centre, dist,
+                          look_of(*p)};
   return try_approaches(client, approach, *col, error);
 }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -36,6 +37,7 @@ struct PrefSetting {
 struct SessionConfig {
   int clients = 1;
   bool offline = true;
+  bool lobby = false;             // `clients N`: worlds in `scene`, in no room
   uint64_t seed = 1;
   double dt = 1.0 / 60.0;
   std::filesystem::path project;  // holds scenes/ and resources/
@@ -43,7 +45,12 @@ struct SessionConfig {
   std::string character;          // template of the players; empty: the default; "none"
   std::vector<Target> spawns;     // client i takes spawn (i - 1) mod count
   std::vector<PrefSetting> prefs;
+  std::vector<int> late;          // clients held back until they join
+  bool record_calls = true;       // keep every remote call for the checks (long runs do not)
 };
+
+// The room every online session plays in.
+inline constexpr std::string_view kRoomName = "scenario";
 
 // The character template the runner spawns when a script names none: the world's first.
 inline constexpr std::string_view kDefaultCharacter = "NetTemplates/Character0";
@@ -51,6 +58,10 @@ inline constexpr std::string_view kDefaultCharacter = "NetTemplates/Character0";
 // scene has one.
 inline constexpr std::string_view kDefaultSpawnPrefix = "SpawnPoint";
 inline constexpr std::string_view kPlayerTag = "Player";
+// A project holding this template spawns its own players: each world of a room gets a
+// scene-persistent room manager (a component of this type) before the scene loads.
+inline constexpr std::string_view kPlayerSpawner = "NetTemplates/PlayerManager";
+inline constexpr std::string_view kRoomManager = "RoomManager";
 inline constexpr std::string_view kRayOrigin = "rayGame";
 
 struct WireCall {
@@ -79,6 +90,7 @@ class Session {
   World& world(int client);
   Network& net(int client);
   void step(int frames = 1);
+  void set_ping(int client, int ms);
   uint64_t frame() const;
   const SessionConfig& config() const { return config_; }
 
@@ -87,10 +99,20 @@ class Session {
   SceneObject* player(int viewer, int owner);
 
   int count_calls(int client, bool sent, std::string_view method) const;
+  // The frame in which some client last put a remote call on the wire.
+  uint64_t last_call_frame() const { return last_call_frame_; }
   const std::vector<WireCall>& calls() const { return calls_; }
 
-  // Puts a call on client's wire on `view` without running anything on the client itself.
-  bool forge(int client, NetworkView& view, const std::string& method, const Arg& arg, std::string& error);
+  // Puts a call on client's wire on `view` without running anything on the client itself, or,
+  // with run_local, runs its receivers there too as a real send does.
+  bool forge(int client, NetworkView& view, const std::string& method, const Arg& arg, bool run_local, std::string& error);
+
+  // A client held back or gone joins the room now (on a fresh world when it was in before);
+  // leave takes one out.
+  bool join(int client, std::string& error);
+  bool leave(int client, std::string& error);
+  // In the room now.
+  bool present(int client) const;
   // Places the client's player so that the ray from its `rayGame` along its forward axis meets
   // the target's collider first, `distance` from the collider's centre.
   bool aim(int client, SceneObject& target, float distance, std::string& error);
@@ -106,15 +128,31 @@ class Session {
 
  private:
   bool setup_world(World& w, int index, std::string& error);
+  bool apply_prefs(int client, std::string& error);
+  bool is_late(int client) const;
+  int first_present() const;
+  bool open_room(std::string& error);
+  bool heard_of_everyone();
   bool load_scene(std::string& error);
-  bool spawn_players(std::string& error);
+  bool load_locally(std::string& error);
+  bool game_spawns(World& w) const;
+  bool check_spawn_lines(std::string& error) const;
+  bool add_room_manager(World& w, std::string& error);
+  bool scene_loaded_everywhere(std::string& error);
+  bool spawn_pose(int client, Vec3& pos, Quat& rot, std::string& error);
+  bool spawn_player(int client, std::string& error);
+  bool everyone_seen(std::string& error);
+  bool net_accepts(int client, NetworkView& view, const std::string& method, const Arg& arg);
   bool wait(const std::function<bool()>& done, int max_frames);
   bool try_approaches(int client, const Approach& approach, Collider& col, std::string& error);
 
   SessionConfig config_;
   Trace trace_;
   std::vector<Link*> links_;
+  std::vector<bool> present_;         // by client - 1
+  std::map<int, bool> joined_before_;  // a join then starts on a fresh world
   std::vector<WireCall> calls_;
+  uint64_t last_call_frame_ = 0;
   std::vector<std::string> setup_errors_;
   int scene_index_ = -1;
   std::unique_ptr<RoomHarness> harness_;

@@ -79,6 +79,9 @@ constexpr std::array kProps{
     PropName{"layer", Subject::Prop::layer},
     PropName{"parent", Subject::Prop::parent},
     PropName{"position", Subject::Prop::position},
+    PropName{"rotation", Subject::Prop::rotation},
+    PropName{"local_position", Subject::Prop::local_position},
+    PropName{"local_rotation", Subject::Prop::local_rotation},
     PropName{"text", Subject::Prop::text},
     PropName{"reachable", Subject::Prop::reachable},
 };
@@ -92,6 +95,46 @@ std::string known_props() {
 // Where the component part starts: the first ':' after the target (a `:Component` target
 // has its own leading one).
 size_t component_colon(std::string_view t) { return t.find(':', t.starts_with(":") ? 1 : 0); }
+
+// The field part after `Component.`: `name`, `name[i]`, then `.member`s of records, and
+// `.count` last for a list.
+bool parse_field_name(std::string_view whole, std::string_view f, Subject& out, std::string& error) {
+  out.index = -1;
+  out.count = false;
+  out.members.clear();
+  auto bad = [&] {
+    error = fmt::format("\"{}\": expected TARGET:Component.field, field[INDEX], field.member or field.count", whole);
+    return false;
+  };
+  if (f.ends_with(".count")) {
+    out.count = true;
+    f.remove_suffix(6);
+  }
+  const size_t end = f.find_first_of(".[");
+  std::string_view rest = end == std::string_view::npos ? std::string_view() : f.substr(end);
+  f = f.substr(0, end);
+  if (rest.starts_with("[")) {
+    const size_t close = rest.find(']');
+    const auto index = close == std::string_view::npos ? std::nullopt : parse_int(rest.substr(1, close - 1));
+    if (!index || *index < 0) {
+      error = fmt::format("\"{}\": expected field[INDEX] with a whole number from 0", whole);
+      return false;
+    }
+    out.index = *index;
+    rest = rest.substr(close + 1);
+  }
+  while (rest.starts_with(".")) {
+    rest.remove_prefix(1);
+    const size_t next = rest.find('.');
+    const std::string_view member = rest.substr(0, next);
+    if (member.empty() || member.find_first_of("[]") != std::string_view::npos) return bad();
+    out.members.emplace_back(member);
+    rest = next == std::string_view::npos ? std::string_view() : rest.substr(next);
+  }
+  if (f.empty() || !rest.empty() || f.find_first_of(".[]") != std::string_view::npos) return bad();
+  out.field = std::string(f);
+  return true;
+}
 
 }  // namespace
 
@@ -110,13 +153,31 @@ bool parse_field_subject(std::string_view t, Subject& out, std::string& error) {
   if (!parse_target(t.substr(0, colon), out.target, error)) return false;
   out.prop = Subject::Prop::field;
   out.component = std::string(member.substr(0, dot));
-  out.field = std::string(member.substr(dot + 1));
+  if (!parse_field_name(t, member.substr(dot + 1), out, error)) return false;
+  // `.exists` asks whether the object carries the component at all.
+  if (out.field == "exists" && out.index < 0 && !out.count) out.prop = Subject::Prop::component_exists;
   return true;
 }
 
 bool parse_subject(std::string_view t, Subject& out, std::string& error) {
   out = Subject{};
   if (component_colon(t) != std::string_view::npos) return parse_field_subject(t, out, error);
+  // `:Component.X`: X is a property of its object, else a field of the component.
+  if (t.starts_with(":")) {
+    const size_t dot = t.find('.');
+    if (dot != std::string_view::npos && dot > 1 && dot + 1 < t.size()) {
+      const auto x = t.substr(dot + 1);
+      if (!parse_target(t.substr(0, dot), out.target, error)) return false;
+      for (auto& p : kProps)
+        if (p.name == x) {
+          out.prop = p.prop;
+          return true;
+        }
+      out.prop = Subject::Prop::field;
+      out.component = out.target.key;
+      return parse_field_name(t, x, out, error);
+    }
+  }
   const size_t dot = t.rfind('.');
   if (dot == std::string_view::npos || dot == 0) {
     error = fmt::format("\"{}\": expected TARGET.property ({})", t, known_props());
@@ -128,14 +189,6 @@ bool parse_subject(std::string_view t, Subject& out, std::string& error) {
       out.prop = p.prop;
       return parse_target(t.substr(0, dot), out.target, error);
     }
-  // `:Component.field` reads the field of the first object carrying that component.
-  if (t.starts_with(":")) {
-    if (!parse_target(t.substr(0, dot), out.target, error)) return false;
-    out.prop = Subject::Prop::field;
-    out.component = out.target.key;
-    out.field = std::string(name);
-    return true;
-  }
   error = fmt::format("unknown property \".{}\" (known: {})", name, known_props());
   return false;
 }

@@ -16,6 +16,7 @@
 #include "platform/core/random.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/scheduler.h"
+#include "platform/core/signal.h"
 
 namespace wy {
 
@@ -112,6 +113,10 @@ class World {
   using FramePassDriver = std::function<void(const std::function<void()>& run_pass)>;
   void set_frame_pass_driver(FramePassDriver driver) { frame_pass_driver_ = std::move(driver); }
 
+  // Each component as it joins the world, before its creation hook, in creation order: a
+  // service that serves components by an interface they implement connects them here.
+  Signal<Component&>& component_added() { return component_added_; }
+
   // Runs f as a hook of c: an escaping error is logged with the type and path, not fatal.
   template <class F> void guard(Component* c, const char* hook, F&& f);
   // Frame-time statistics of headless runs.
@@ -168,6 +173,7 @@ class World {
   bool quit_requested_ = false;
   bool tearing_down_ = false;
   uint64_t hook_errors_ = 0;
+  Signal<Component&> component_added_;
 };
 
 template <class T> T& World::get() {

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/signal.h"
 #include "platform/core/value.h"
 #include "platform/core/world.h"
 #include "platform/net/listener.h"
@@ -129,6 +130,7 @@ class Network : public Service {
   using Notice = std::function<void(NetworkListener&)>;
 
   void send(const net::Message& m);
+  void listen(Component& c);      // connects c when it is a NetworkListener
   void notify(const Notice& n);   // now
   void queue(Notice n);           // at the next network_receive
   void receive();
@@ -157,6 +159,9 @@ class Network : public Service {
   int current_level() const;
   bool should_hold(const net::Message& m) const;
   void drain_held();
+  void send_room_state(int actor);
+  bool take_room_state();
+  void handle_msg(net::RoomState&);
   void leave_room_state();
   void set_owner(NetworkView& v, int actor);
   int allocate_view_id();
@@ -185,11 +190,15 @@ class Network : public Service {
   int room_level_ = -1;
   std::shared_ptr<SceneLoad> level_load_;
   std::deque<net::Message> held_;  // room messages waiting for a level to finish loading
+  bool awaiting_state_ = false;     // joined a running room: events wait for its state
+  double state_deadline_ = 0;
   std::map<int, NetworkView*> views_;
   std::vector<Instantiated> instantiated_;
   Pending* pending_ = nullptr;
   int next_view_n_ = 1;
   std::vector<Notice> queued_;
+  Signal<const Notice&> notices_;  // listener components, in creation order
+  Connection added_;
   int rpc_sender_ = 0;
   double next_stream_time_ = 0;
   Stats stats_;

@@ -162,6 +162,60 @@ TEST(ScenarioRun, ForgedCallsArriveAndAreCounted) {
   EXPECT_TRUE(string_arg);
 }
 
+// Rotations read in degrees; local poses are relative to the parent.
+TEST(ScenarioRun, RotationsAndLocalPoses) {
+  RunResult r = run(
+      "set 1 Crate:BoxCollider.enabled true\nexpect 1 Crate.rotation ~= 0,0,0\nexpect 1 Crate.local_position ~= 0,0.5,6\n"
+      "expect 1 @player/Head/rayGame.local_rotation ~= 0,0,0\nexpect 1 @player/Head.local_position != 0,0,0\n");
+  EXPECT_TRUE(r.passed) << r.message;
+  r = run("expect 1 Crate.rotation ~= 0,90,0\n");
+  expect_failure(r, 5, {"expected Crate.rotation ~= euler(", "90.00, 0.00), found euler("});
+}
+
+// A list field reads by element or by length; anything else about a list is an error.
+TEST(ScenarioRun, ListFieldsReadByElementAndCount) {
+  RunResult r = run("expect 1 Crate:NetworkView.observed.count == 0\nexpect 2 :NetworkView.observed.count == 0\n");
+  EXPECT_TRUE(r.passed) << r.message;
+  struct Case {
+    const char* line;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"expect 1 Crate:NetworkView.observed[0] == Crate", "NetworkView.observed[0]: the list has 0 elements"},
+      {"expect 1 Crate:NetworkView.observed == none", "is a list: compare one element (observed[i]) or its length"},
+      {"expect 1 Crate:NetworkView.view_id.count == 1", "NetworkView.view_id is not a list"},
+      {"set 1 Crate:NetworkView.observed[0] Crate", "NetworkView.observed[0]: the list has 0 elements"},
+  };
+  for (const auto& c : cases) expect_failure(run(std::string(c.line) + "\n"), 5, {c.message});
+}
+
+// A remembered value stands in for a VALUE later, on any client; `set` takes it too.
+TEST(ScenarioRun, RememberedValuesCompareAndSet) {
+  RunResult r = run(
+      "remember 1 mode Cam:VehicleCamera.mode\nremember 2 start @player1.position\nset 1 :VehicleCamera.mode 2\n"
+      "expect 1 Cam:VehicleCamera.mode != $mode\nexpect 2 Cam:VehicleCamera.mode == $mode\n"
+      "set 1 :VehicleCamera.mode $mode\nexpect 1 Cam:VehicleCamera.mode == $mode\nframes 10\n"
+      "expect 1 @player.position ~= $start\nremember 1 name Crate.name\nset 2 Cam.name $name\nexpect 2 Crate.exists == true\n"
+      "expect 2 Cam.exists == false\n");
+  EXPECT_TRUE(r.passed) << r.message;
+  EXPECT_EQ(r.checks, 6);
+  r = run("remember 1 mode Cam:VehicleCamera.mode\nset 1 Cam:VehicleCamera.mode 1\nexpect 1 Cam:VehicleCamera.mode == $mode\n");
+  expect_failure(r, 7, {"expected Cam:VehicleCamera.mode == 0, found 1"});
+}
+
+// A late client is out of the room until it joins: it then shows the level and its player,
+// and everyone sees everyone. One that leaves and joins again starts on a fresh world.
+TEST(ScenarioRun, LateJoinAndRejoinOnAFreshWorld) {
+  RunResult r = run(
+      "late 2\nframes 5\nexpect 1 @player2.exists == false\njoin 2\nexpect 2 Crate.exists == true\n"
+      "expect 1 @player2.exists == true\nexpect 2 @player1.exists == true\nexpect 2 @player.exists == true\n"
+      "set 2 Crate.tag Marked\nleave 2\nframes 5\nexpect 1 @player2.exists == false\njoin 2\n"
+      "expect 2 Crate.tag == Crate\nexpect 1 @player2.exists == true\nexpect 2 @player1.exists == true\n");
+  EXPECT_TRUE(r.passed) << r.message;
+  r = run("leave 2\nframes 2\njoin 2\nexpect 2 @player.position ~= $nowhere\n");
+  EXPECT_NE(r.message.find("no value is remembered"), std::string::npos) << r.message;
+}
+
 TEST(ScenarioRun, OfflineHasNoWire) {
   RunResult r = run("expect 1 @player.exists == true\nforge 1 Crate Hello\n", false);
   expect_failure(r, 6, {"client 1 is not in an online room"});
@@ -171,6 +225,47 @@ TEST(ScenarioRun, AimPlacesTheRayOnTheTargetAndOthersSeeTheMove) {
   RunResult r = run("aim 1 Crate\nframes 30\ntolerance 0.2\nexpect 1 @player.position != -2,0,0\n"
                     "aim 2 Crate 2\nframes 30\n");
   EXPECT_TRUE(r.passed) << r.message;
+}
+
+// Fingers on widgets and world objects: a tap holds one frame and clicks; a world object is
+// touched where the main camera shows its collider's centre, and one behind it is an error.
+TEST(ScenarioRun, TouchesAndTapsReachWidgetsAndWorldObjects) {
+  std::vector<std::string> trace;
+  RunResult r = run(
+      "touch 1 3 down 1640,380\nframes 1\ntouch 1 3 up\nframes 1\nexpect 1 Cam:VehicleCamera.mode == 1\n"
+      "tap 1 butt4\nframes 2\nexpect 1 Cam:VehicleCamera.mode == 2\n"
+      "pointer-move 1 100,100\ntap 1 Crate\npointer-down 1 Crate\nframes 1\npointer-up 1 Crate\nframes 1\n",
+      false, &trace);
+  EXPECT_TRUE(r.passed) << r.message;
+  bool crate_at_centre = false;  // straight ahead of the camera, a little below its height
+  for (const auto& l : trace) crate_at_centre = crate_at_centre || l.find("/Crate is at (960.0, ") != std::string::npos;
+  EXPECT_TRUE(crate_at_centre);
+  r = run("tap 1 Gold\n", false);
+  expect_failure(r, 5, {"/Gold is behind client 1's camera", "tap 1 Gold"});
+  r = run("set 1 Eye.position 12,1,-4\ntap 1 Crate\n", false);
+  expect_failure(r, 6, {"/Crate is off client 1's screen"});
+  r = run("tap 1 Spawns\n", false);
+  expect_failure(r, 5, {"neither a widget nor an object with a collider"});
+}
+
+TEST(ScenarioRun, SetPoseCallComponentPresenceAndCounts) {
+  RunResult r = run(
+      "set 1 Crate.position 1,2,3\nexpect 1 Crate.position ~= 1,2,3\nexpect 2 Crate.position ~= 0,0.5,6\n"
+      "set 1 @player.rotation 0,90,0\nexpect 1 @player.rotation ~= 0,90,0\n"
+      "set 1 @player.position 5,0,5\nframes 1\ntolerance 0.05\nexpect 1 @player.position ~= 5,0,5\n"
+      "expect 1 @player:RigidBody.velocity ~= 0,0,0\n"
+      "call 1 Cam:VehicleCamera.next_mode\nexpect 1 Cam:VehicleCamera.mode == 1\n"
+      "expect 1 Crate:NetworkView.exists == true\nexpect 1 Crate:RigidBody.exists == false\n"
+      "expect 1 Nothing:RigidBody.exists == false\n"
+      "expect 1 count #Player == 2\nexpect 1 count Crate == 1\nset 1 Crate.active false\nexpect 1 count Crate == 0\n"
+      "expect 2 count Crate > 0\n");
+  EXPECT_TRUE(r.passed) << r.message;
+  r = run("call 1 Cam:VehicleCamera.launch\n");
+  expect_failure(r, 5, {"VehicleCamera declares no method \"launch\""});
+  r = run("call 1 Cam:VehicleCamera.next_mode \"fast\"\n");
+  expect_failure(r, 5, {"does not take fast"});
+  r = run("expect 1 Crate:Unicorn.exists == true\n");
+  expect_failure(r, 5, {"no component type \"Unicorn\""});
 }
 
 TEST(ScenarioRun, SetupErrorsNameTheirCause) {

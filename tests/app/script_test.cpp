@@ -77,7 +77,22 @@ TEST(ScenarioParse, ErrorsNameTheLine) {
       {"aim 1 Crate -1", "expected a number from"},
       {"set 1 Cam.mode 2", "expected TARGET:Component.field"},
       {"set 1 Cam:VehicleCamera. 2", "expected TARGET:Component.field"},
-      {"set 1 Cam.parent Crate", "expected TARGET:Component.field, TARGET.tag, TARGET.name or TARGET.active"},
+      {"set 1 Cam.parent Crate", "expected TARGET:Component.field, TARGET.tag, TARGET.name, TARGET.active, TARGET.position"},
+      {"set 1 Crate.position 1,2", "\"1,2\""},
+      {"set 1 Crate.rotation up", "\"up\""},
+      {"set 1 Crate:BoxCollider.exists true", "whether a component exists is not set"},
+      {"touch 1 x down 1,2", "expected a whole number from 0"},
+      {"touch 1 3 press 1,2", "expected down, move or up"},
+      {"touch 1 3 move", "expected: touch C FINGER move X,Y"},
+      {"touch 1 3 down 1;2", "expected a screen point X,Y"},
+      {"pointer-move 1 5", "expected a screen point X,Y"},
+      {"tap 1", "expected: tap C TARGET"},
+      {"call 1 Crate.Jump", "expected TARGET:Component.method"},
+      {"call 1 Crate:Thing.Jump 1 2", "expected: call C TARGET:Component.method [ARG]"},
+      {"expect 1 count @player == 1", "count takes a #tag or a name"},
+      {"expect 1 count #Player = 1", "expected an operator"},
+      {"expect 1 count #Player == few", "expected a whole number"},
+      {"expect 1 count #Player", "expected: expect C count"},
       {"set 1 Cam.active maybe", "expected true or false"},
       {"expect 1 Cam.parent == @ghost", "unknown target \"@ghost\""},
       {"press 1 @player2/", "names nothing below the player"},
@@ -87,6 +102,27 @@ TEST(ScenarioParse, ErrorsNameTheLine) {
       {"pref 1 double Sens 1", "expected int, float or string"},
       {"pref 1 int Sens 1.5", "not a whole number"},
       {"frames -1", "expected a whole number from 0"},
+      {"late 1", "client 1 creates the room and loads the level"},
+      {"late 2\npress 2 butt4", "client 2 joins late and takes part in nothing before \"join 2\""},
+      {"late 2\nexpect 2 Crate.exists == true", "client 2 joins late"},
+      {"late 2\njoin 2\njoin 2", "client 2 is in the room already"},
+      {"join 2", "client 2 is in the room already"},
+      {"frames 1\nlate 2", "set-up command \"late\" after the first action"},
+      {"expect 1 Crate.position == $start", "no value is remembered as \"$start\""},
+      {"expect 1 Crate.position == $start\nremember 1 start Crate.position", "no value is remembered"},
+      {"set 1 Crate:RigidBody.mass $m", "no value is remembered as \"$m\""},
+      {"remember 1 $start Crate.position", "\"$start\" is not a name for a remembered value"},
+      {"remember 1 start Crate.colour", "unknown property \".colour\""},
+      {"remember 1 start", "expected: remember C NAME TARGET.property"},
+      {"forge 1 Crate Hi --local", "unknown option \"--local\""},
+      {"forge 1 Crate Hi --run-local 5", "unknown option \"--run-local\""},
+      {"forge 1 Crate --run-local", "expected: forge C TARGET NAME [ARG] [--run-local]"},
+      {"expect 1 Car:VehicleController.wheel_colliders[x] == a", "expected field[INDEX] with a whole number from 0"},
+      {"expect 1 Car:VehicleController.wheel_colliders[-1] == a", "expected field[INDEX]"},
+      {"expect 1 Car:VehicleController.wheel_colliders[1 == a", "expected field[INDEX]"},
+      {"expect 1 :VehicleController.wheel_colliders..x == 1", "expected TARGET:Component.field, field[INDEX], field.member or field.count"},
+      {"expect 1 :VehicleController.wheel_colliders[0]x == 1", "field.member or field.count"},
+      {"set 1 :VehicleController.wheel_colliders.count 3", "the length of a list is not set"},
   };
   for (const auto& c : cases) {
     auto r = parse_script(std::string("room 2\n") + c.body + "\n", "t.scn");
@@ -96,6 +132,35 @@ TEST(ScenarioParse, ErrorsNameTheLine) {
     EXPECT_NE(e.message.find(c.message), std::string::npos) << c.body << " -> " << e.message;
     EXPECT_GE(e.line, 2) << c.body;
   }
+}
+
+TEST(ScenarioParse, FrameTimeIsFiniteAndWithinTheClocksCap) {
+  for (const char* dt : {"dt nan", "dt inf", "dt 0.5"}) {
+    auto r = parse_script(std::string("room 2\n") + dt + "\n", "t.scn");
+    ASSERT_FALSE(r.script) << dt;
+    EXPECT_NE(r.errors.back().message.find("expected a number from"), std::string::npos) << dt;
+  }
+  EXPECT_TRUE(parse_script("room 2\ndt 0.25\n", "t.scn").script);
+}
+
+TEST(ScenarioParse, LateJoinersRememberedValuesAndRunLocalForgeries) {
+  auto r = parse_script(
+      "room 3\nlate 3\nframes 1\nremember 1 tank :VehicleController.fuel\njoin 3\n"
+      "expect 3 :VehicleController.fuel == $tank\nleave 2\njoin 2\nset 2 :VehicleController.fuel $tank\n"
+      "forge 1 @player Hi 5 --run-local\nexpect 1 x.local_rotation ~= 0,180,0\nexpect 1 Crate.name == \"$tank\"\n",
+      "t.scn");
+  ASSERT_TRUE(r.script) << (r.errors.empty() ? "" : r.errors[0].message);
+  const auto& c = r.script->commands;
+  EXPECT_EQ(c[1].verb, "late");
+  EXPECT_EQ(c[1].phase, Phase::setup);
+  EXPECT_EQ(c[1].client, 3);
+  EXPECT_EQ(c[4].verb, "join");
+  EXPECT_EQ(c[3].phase, Phase::action);  // remembering checks nothing
+  EXPECT_EQ(c[9].args.back().text, "--run-local");
+  // An offline session has no one to join late.
+  r = parse_script("offline\nlate 1\n", "t.scn");
+  ASSERT_FALSE(r.script);
+  EXPECT_NE(r.errors[0].message.find("cannot join late"), std::string::npos);
 }
 
 TEST(ScenarioParse, RoomComesFirstAndIsRequired) {
@@ -136,6 +201,12 @@ TEST(ScenarioSubjects, TargetsPropertiesAndFields) {
       {"@player2:RigidBody.mass", K::player, "", P::field, "RigidBody", "mass"},
       {"@player2/Head/rayGame.parent", K::player, "Head/rayGame", P::parent, "", ""},
       {"@player/Head:Camera.fov", K::player, "Head", P::field, "Camera", "fov"},
+      {"Crate.rotation", K::name, "Crate", P::rotation, "", ""},
+      {"/a/b.local_rotation", K::path, "/a/b", P::local_rotation, "", ""},
+      {"@player1/Head.local_position", K::player, "Head", P::local_position, "", ""},
+      {"PVCAR:VehicleController.wheel_colliders[2]", K::name, "PVCAR", P::field, "VehicleController", "wheel_colliders"},
+      {":VehicleController.wheel_colliders.count", K::component, "VehicleController", P::field, "VehicleController",
+       "wheel_colliders"},
   };
   for (const auto& c : cases) {
     Subject s;
@@ -149,6 +220,20 @@ TEST(ScenarioSubjects, TargetsPropertiesAndFields) {
   }
   Subject s;
   std::string e;
+  ASSERT_TRUE(parse_subject("PVCAR:VehicleController.wheel_colliders[2]", s, e));
+  EXPECT_EQ(s.index, 2);
+  EXPECT_FALSE(s.count);
+  ASSERT_TRUE(parse_subject(":VehicleController.wheel_colliders.count", s, e));
+  EXPECT_EQ(s.index, -1);
+  EXPECT_TRUE(s.count);
+  // Members of records, after the field or one element of it; `.count` still ends a path.
+  ASSERT_TRUE(parse_subject("Car:Keeper.Wheels[3].hit.point", s, e)) << e;
+  EXPECT_EQ(s.field, "Wheels");
+  EXPECT_EQ(s.index, 3);
+  EXPECT_EQ(s.members, (std::vector<std::string>{"hit", "point"}));
+  ASSERT_TRUE(parse_subject("Car:Keeper.Engine.Shafts.count", s, e)) << e;
+  EXPECT_EQ(s.members, std::vector<std::string>{"Shafts"});
+  EXPECT_TRUE(s.count);
   ASSERT_TRUE(parse_subject("@player2.tag", s, e));
   EXPECT_EQ(s.target.player, 2);
   EXPECT_FALSE(parse_subject("@player0.tag", s, e));

@@ -17,24 +17,36 @@ RoomHarness::~RoomHarness() {
 
 int RoomHarness::add_client() {
   const int index = size();
+  clients_.emplace_back();
+  fill(index);
+  return index;
+}
+
+void RoomHarness::replace_client(int i) {
+  Client& c = clients_.at(static_cast<size_t>(i));
+  c.world.reset();
+  c.conn = 0;
+  fill(i);
+}
+
+// A new world in slot `index`, wired to the relay.
+void RoomHarness::fill(int index) {
   WorldSettings ws;
   ws.name = "client" + std::to_string(index);
   ws.seed = settings_.seed + static_cast<uint64_t>(index);
   ws.clock.frame_time = settings_.frame_time;
-  Client c;
-  c.world = std::make_unique<World>(ws);
+  Client& slot = clients_[static_cast<size_t>(index)];
+  slot.world = std::make_unique<World>(ws);
   // Catch up with the others' clock so that every world reads the same game time.
-  for (uint64_t f = 0; f < frame_; ++f) c.world->clock().begin_frame();
-  clients_.push_back(std::move(c));
-  Network& n = clients_.back().world->get<Network>();
+  for (uint64_t f = 0; f < frame_; ++f) slot.world->clock().begin_frame();
+  Network& n = slot.world->get<Network>();
   n.set_transport_factory(relay_.factory([this, index](net::ConnId id) {
     Client& cl = clients_[index];
     cl.conn = id;
     if (cl.held) relay_.hold(id);
     relay_.set_ping(id, cl.ping);
   }));
-  if (settings_.setup) settings_.setup(*clients_.back().world, index);
-  return index;
+  if (settings_.setup) settings_.setup(*slot.world, index);
 }
 
 World& RoomHarness::world(int i) { return *clients_.at(i).world; }
@@ -48,6 +60,7 @@ int RoomHarness::index_of(net::ConnId c) const {
 }
 
 void RoomHarness::on_wire(net::ConnId c, InProcessRelay::Direction d, const net::Bytes& bytes) {
+  if (!settings_.record_calls) return;
   net::Decoded m = net::decode(bytes);
   if (!m.message) return;
   const auto* rpc = std::get_if<net::Rpc>(&*m.message);

@@ -31,6 +31,8 @@ struct RoomHarnessSettings {
   ConnectSettings connect{};
   double frame_time = 1.0 / 60.0;
   uint64_t seed = 1;
+  // Keeps a record of every call that crosses the wire (long runs switch it off).
+  bool record_calls = true;
   // Runs on each new world before anything else (register templates, add listeners).
   std::function<void(World&, int index)> setup;
 };
@@ -43,6 +45,9 @@ class RoomHarness {
   ~RoomHarness();
 
   int add_client();  // a further world, not yet connected; returns its index
+  // Client i's world gives way to a fresh one, not yet connected (a player coming back on a
+  // restarted game); the old world and its link go first.
+  void replace_client(int i);
   int size() const { return static_cast<int>(clients_.size()); }
   World& world(int i);
   Network& net(int i);
@@ -79,6 +84,7 @@ class RoomHarness {
     int ping = 0;
   };
   int index_of(net::ConnId c) const;
+  void fill(int index);
   void on_wire(net::ConnId c, InProcessRelay::Direction d, const net::Bytes& bytes);
 
   Settings settings_;
