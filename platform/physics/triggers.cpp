@@ -3,6 +3,7 @@
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 #include "platform/physics/contact_listener.h"
@@ -24,6 +25,39 @@ namespace {
 // trigger only asks whether they touch, which GJK answers alone: the shapes' cores within
 // the sum of their margins, or overlapping. Pairs with a sphere keep Bullet's own exact tests.
 // Nullopt when GJK cannot tell (Bullet decides then).
+// Separating-axis test of two boxes given by half extents and poses.
+bool boxes_overlap(const btVector3& ha, const btTransform& ta, const btVector3& hb, const btTransform& tb) {
+  const btMatrix3x3 r = ta.getBasis().transposeTimes(tb.getBasis());
+  const btVector3 t = ta.getBasis().transpose() * (tb.getOrigin() - ta.getOrigin());
+  btScalar ar[3][3];
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) ar[i][j] = std::fabs(r[i][j]) + btScalar(1e-6);
+  for (int i = 0; i < 3; ++i)
+    if (std::fabs(t[i]) > ha[i] + hb[0] * ar[i][0] + hb[1] * ar[i][1] + hb[2] * ar[i][2]) return false;
+  for (int j = 0; j < 3; ++j)
+    if (std::fabs(t[0] * r[0][j] + t[1] * r[1][j] + t[2] * r[2][j]) >
+        ha[0] * ar[0][j] + ha[1] * ar[1][j] + ha[2] * ar[2][j] + hb[j])
+      return false;
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) {
+      const int i1 = (i + 1) % 3, i2 = (i + 2) % 3, j1 = (j + 1) % 3, j2 = (j + 2) % 3;
+      const btScalar ra = ha[i1] * ar[i2][j] + ha[i2] * ar[i1][j];
+      const btScalar rb = hb[j1] * ar[i][j2] + hb[j2] * ar[i][j1];
+      if (std::fabs(t[i2] * r[i1][j] - t[i1] * r[i2][j]) > ra + rb) return false;
+    }
+  return true;
+}
+
+// Two boxes as GJK sees them (cores rounded by their margins): apart when even the full boxes
+// are, touching when the cores already overlap; only the band between needs GJK.
+std::optional<bool> boxes_touch(const btBoxShape& a, const btTransform& ta, const btBoxShape& b, const btTransform& tb) {
+  const btVector3 ca = a.getHalfExtentsWithoutMargin(), cb = b.getHalfExtentsWithoutMargin();
+  const btVector3 ma(a.getMargin(), a.getMargin(), a.getMargin()), mb(b.getMargin(), b.getMargin(), b.getMargin());
+  if (!boxes_overlap(ca + ma, ta, cb + mb, tb)) return false;
+  if (boxes_overlap(ca, ta, cb, tb)) return true;
+  return std::nullopt;
+}
+
 std::optional<bool> convex_touch(const ColliderProxy& a, const btCollisionObject& oa, const ColliderProxy& b,
                                  const btCollisionObject& ob) {
   if (!a.shape || !b.shape || !a.shape->isConvex() || !b.shape->isConvex()) return std::nullopt;
@@ -32,6 +66,9 @@ std::optional<bool> convex_touch(const ColliderProxy& a, const btCollisionObject
   auto* sb = static_cast<const btConvexShape*>(b.shape.get());
   const btTransform& ta = oa.getWorldTransform();
   const btTransform& tb = ob.getWorldTransform();
+  if (a.built.kind == ShapeKind::box && b.built.kind == ShapeKind::box)
+    if (auto quick = boxes_touch(*static_cast<const btBoxShape*>(sa), ta, *static_cast<const btBoxShape*>(sb), tb))
+      return quick;
   btGjkEpaSolver2::sResults r;
   if (btGjkEpaSolver2::Distance(sa, ta, sb, tb, ta.getOrigin() - tb.getOrigin(), r))
     return r.distance <= sa->getMargin() + sb->getMargin();
