@@ -89,6 +89,8 @@ struct TriggerContacts : btCollisionWorld::ContactResultCallback {
     if (o == self.standalone.get()) return false;
     if (o->getUserIndex() == kind_collider) {
       auto* other = static_cast<ColliderProxy*>(o->getUserPointer());
+      // Two triggers are tested once, by the earlier one (which leads the pair anyway).
+      if (other->trigger() && other->seq < self.seq) return false;
       if (!impl.pair_collides(self, *other)) return false;
       const std::optional<bool> touch = convex_touch(self, *self.standalone, *other, *o);
       if (!touch) return true;
