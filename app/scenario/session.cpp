@@ -560,7 +560,14 @@ bool Session::aim(int client, SceneObject& target, float dist, std::string& erro
   towards_player.y = 0;
   towards_player = towards_player.length() < 1e-3f ? Vec3{0, 0, -1} : towards_player.normalized();
   const Approach approach{*p, *eye, p->rotation().inverse() * (eye->position() - p->position()), towards_player, centre, dist};
-  return try_approaches(client, approach, *col, error);
+  const Vec3 was_at = p->position();
+  const Quat was_turned = p->rotation(), eye_was = eye->rotation();
+  if (try_approaches(client, approach, *col, error)) return true;
+  // Not left where the last approach put it, which may be inside something.
+  p->set_pose(was_at, was_turned);
+  eye->set_rotation(eye_was);
+  world(client).get<PhysicsWorld>().sync_transforms();
+  return false;
 }
 
 // Approaches from the player's side first, then from around the target, until the ray meets
