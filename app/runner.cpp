@@ -5,106 +5,14 @@
 #include <fmt/format.h>
 #include <vector>
 
-#include "platform/app/register.h"
+#include "app/module_registration.h"
 #include "platform/app/storage.h"
 #include "platform/core/world.h"
-#include "platform/prefs/register.h"
-#include "platform/save/register.h"
-#include "platform/scene/register.h"
 #include "platform/scene/scene_manager.h"
-#if WY_HAS_PHYSICS
-#include "platform/physics/register.h"
-#endif
-#if WY_HAS_ANIMATION
-#include "platform/animation/register.h"
-#endif
-#if WY_HAS_AUDIO
-#include "platform/audio/register.h"
-#endif
-#if WY_HAS_RENDER
-#include "platform/render/register.h"
-#endif
-#if WY_HAS_CAMERA
-#include "platform/camera/register.h"
-#endif
-#if WY_HAS_INPUT
-#include "platform/input/register.h"
-#endif
-#if WY_HAS_UI
-#include "platform/ui/register.h"
-#endif
-#if WY_HAS_NET
-#include "platform/net/register.h"
-#endif
-#if WY_HAS_VEHICLE
-#include "platform/vehicle/register.h"
-#endif
-#if WY_HAS_ASSEMBLY
-#include "assembly/register.h"
-#endif
-#if WY_HAS_PLAYER
-#include "player/register.h"
-#endif
-#if WY_HAS_ECONOMY
-#include "economy/register.h"
-#endif
-#if WY_HAS_ROOMS
-#include "rooms/register.h"
-#endif
-#if WY_HAS_FRONTEND
-#include "frontend/register.h"
-#endif
 
 namespace wy::app {
 
-void register_all_types() {
-  register_scene_types();
-  register_prefs_types();
-  register_save_types();
-  register_app_types();
-#if WY_HAS_PHYSICS
-  register_physics_types();
-#endif
-#if WY_HAS_ANIMATION
-  register_animation_types();
-#endif
-#if WY_HAS_AUDIO
-  register_audio_types();
-#endif
-#if WY_HAS_RENDER
-  register_render_types();
-#endif
-#if WY_HAS_CAMERA
-  register_camera_types();
-#endif
-#if WY_HAS_INPUT
-  register_input_types();
-#endif
-#if WY_HAS_UI
-  register_ui_types();
-#endif
-#if WY_HAS_NET
-  register_net_types();
-#endif
-#if WY_HAS_VEHICLE
-  register_vehicle_types();
-#endif
-#if WY_HAS_ASSEMBLY
-  game::register_assembly_types();
-#endif
-#if WY_HAS_PLAYER
-  game::register_player_types();
-#endif
-#if WY_HAS_ECONOMY
-  game::register_economy_types();
-#endif
-#if WY_HAS_ROOMS
-  game::register_rooms_types();
-#endif
-#if WY_HAS_FRONTEND
-  game::register_frontend_types();
-#endif
-}
+void register_all_types() { register_module_types(); }
 
 std::filesystem::path found_project() {
   std::error_code ec;
@@ -125,6 +33,7 @@ bool run_headless(const RunOptions& o, RunSummary& s, std::string& error) {
   const auto project = o.project.empty() ? found_project() : o.project;
   if (!scenes.open_project(project)) {
     error = scenes.last_error();
+    s.error_shown = world.log().echoes(LogLevel::error);
     return false;
   }
   const SceneEntry* entry = nullptr;
@@ -139,6 +48,7 @@ bool run_headless(const RunOptions& o, RunSummary& s, std::string& error) {
   }
   if (!scenes.load_now(entry->index)) {
     error = scenes.last_error();
+    s.error_shown = world.log().echoes(LogLevel::error);
     return false;
   }
   s.scene_index = entry->index;

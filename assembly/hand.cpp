@@ -2,7 +2,7 @@
 // handlers and drop receivers, one routine each, driven by the part, claim and drop tables.
 #include "assembly/loose_parts.h"
 #include "assembly/mission_complite.h"
-#include "assembly/pvcartag.h"
+#include "assembly/partners.h"
 #include "platform/core/world.h"
 #include "platform/net/network.h"
 #include "platform/physics/collider.h"
@@ -67,7 +67,7 @@ void MissionComplite::claim(ClaimCall call, int view_id) {
   ruka = false;
   // Told at once: a drop arriving in the same frame would leave the car relay nothing to see.
   if (*known == Part::Benz)
-    if (auto* relay = dynamic_cast<PVCARTAG*>(car_relay())) relay->canister_taken(*this);
+    if (wy::Component* relay = car_relay()) relay->call_method(kCanisterTakenMethod, PV ? PV->owner_actor() : 0);
 }
 
 void MissionComplite::drop(Part p) {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string>
 
+#include "assembly/mission_complite.h"
+#include "assembly/partners.h"
 #include "platform/core/world.h"
 #include "platform/net/network.h"
 #include "platform/net/network_view.h"
@@ -93,6 +95,8 @@ void PVCARTAG::describe(wy::TypeBuilder<PVCARTAG>& t) {
     t.receiver_call(std::string(p.removal), [pp](R& r) { r.remove_steering(*pp); });
   }
   t.receiver_call(std::string(kFalseEngine), [](R& r) { r.remove_engine(); });
+
+  t.method_call(std::string(kCanisterTakenMethod), [](R& r, int holder_actor) { r.canister_taken(holder_actor); });
 }
 
 wy::ObjectRef* PVCARTAG::object_field(std::string_view name) {
@@ -359,11 +363,11 @@ MissionComplite* PVCARTAG::canister_holder() const {
 }
 
 void PVCARTAG::watch_canister() {
-  if (const MissionComplite* holder = canister_holder()) canister_taken(*holder);
+  if (const MissionComplite* holder = canister_holder()) canister_taken(holder->PV ? holder->PV->owner_actor() : 0);
 }
 
-void PVCARTAG::canister_taken(const MissionComplite& by) {
-  canister_holder_actor_ = by.PV ? by.PV->owner_actor() : 0;
+void PVCARTAG::canister_taken(int holder_actor) {
+  canister_holder_actor_ = holder_actor;
   // Taken out of the filler, by anyone: this client's fitter stops pouring until a new fit.
   clear_fit_event(Part::Benz);
 }

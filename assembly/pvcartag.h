@@ -12,7 +12,6 @@
 #include <string_view>
 
 #include "assembly/car_parts_table.h"
-#include "assembly/mission_complite.h"
 #include "economy/gas_bak.h"
 #include "platform/core/component.h"
 #include "platform/core/scene_object.h"
@@ -22,6 +21,8 @@
 #include "shared/seats.h"
 
 namespace game {
+
+class MissionComplite;
 
 class PVCARTAG : public wy::Component, public wy::SteeringGate, public wy::LocalObjects {
   WY_COMPONENT(PVCARTAG)
@@ -67,9 +68,10 @@ class PVCARTAG : public wy::Component, public wy::SteeringGate, public wy::Local
   void remove_steering(const CarPair& p);
   void remove_engine();
 
-  // A claim put the canister into `by`'s hand (every client, as the claim arrives): this
-  // client's fitter stops pouring until a new fit, and only `by` may pour it again.
-  void canister_taken(const MissionComplite& by);
+  // A claim put the canister into the hand of `holder_actor` (every client, as the claim
+  // arrives): this client's fitter stops pouring until a new fit, and only that holder may pour
+  // it again. Declared as the method `kCanisterTakenMethod`, so the hand reaches it by name.
+  void canister_taken(int holder_actor);
 
   void on_first_tick() override;
   void on_tick() override;

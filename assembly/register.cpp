@@ -1,5 +1,6 @@
 #include "assembly/register.h"
 
+#include "assembly/car_paint.h"
 #include "assembly/engine_collection.h"
 #include "assembly/mission_complite.h"
 #include "assembly/pvcartag.h"
@@ -11,6 +12,8 @@ void register_assembly_types() {
   wy::TypeRegistry::instance().add<MissionComplite>();
   wy::TypeRegistry::instance().add<EngineCollection>();
   wy::TypeRegistry::instance().add<PVCARTAG>();
+  wy::TypeRegistry::instance().add<SetColorCar>();
+  wy::TypeRegistry::instance().add<SyncColors>();
 }
 
 }  // namespace game

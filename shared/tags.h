@@ -29,6 +29,9 @@ inline constexpr std::string_view Player = "Player";
 inline constexpr std::string_view PVCAR = "PVCAR";
 inline constexpr std::string_view MainCamera = "MainCamera";
 inline constexpr std::string_view BoxColliderVodila = "BoxColliderVodila";
+inline constexpr std::string_view CamRigFind = "CamRigFind";
+inline constexpr std::string_view CameraTarget = "CameraTarget";
+inline constexpr std::string_view GroupCameraTarget = "GroupCameraTarget";
 
 // Loose parts lying free.
 inline constexpr std::string_view Czulindr = "Czulindr";
@@ -183,6 +186,9 @@ inline constexpr std::array kTags{
     TagInfo{tag::PVCAR, kSharedObject | kSetAtRunTime},
     TagInfo{tag::MainCamera, kSharedObject},
     TagInfo{tag::BoxColliderVodila, kSharedObject},
+    TagInfo{tag::CamRigFind, kSharedObject},
+    TagInfo{tag::CameraTarget, kSharedObject},
+    TagInfo{tag::GroupCameraTarget, kSharedObject},
     // Loose parts lying free.
     TagInfo{tag::Czulindr, kLoosePart},
     TagInfo{tag::Crunk, kLoosePart},

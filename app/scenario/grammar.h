@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "app/scenario/script.h"
+#include "platform/core/value.h"
 
 namespace wy::scenario {
 
@@ -29,7 +30,26 @@ struct Grammar {
   Run run;
 };
 
+// The forms of `expect` named by their first word (`expect C log ...`, `expect C sent ...`);
+// any other first word is a subject (`TARGET.property`, `TARGET:Component.field`).
+struct ExpectForm {
+  std::string_view word;
+  std::string_view usage;
+  Grammar::Check check;
+  Grammar::Run run;
+};
+
+// The properties `expect C net.NAME` reads, and the kind each compares as.
+struct NetProperty {
+  std::string_view name;
+  FieldKind kind;
+};
+const NetProperty* net_property(std::string_view subject);  // "net.room"; none when unknown
+
 std::span<const Grammar> grammar_rows();
+std::span<const ExpectForm> expect_forms();
+// The form a check line's first argument names, or none for a subject.
+const ExpectForm* expect_form(const Token& first);
 const Grammar* grammar(std::string_view verb);
 // "room, offline, ...": for the message of an unknown command.
 std::string known_verbs();

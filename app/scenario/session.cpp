@@ -4,7 +4,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <fmt/format.h>
+#include <optional>
 
+#include "app/scenario/look.h"
 #include "app/scenario/values.h"
 #include "platform/core/resources.h"
 #include "platform/net/messages.h"
@@ -78,14 +80,6 @@ bool digits(const std::string& s) {
   return !s.empty() && s.size() < 9 && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-SceneObject* find_named(SceneObject& root, std::string_view name) {
-  SceneObject* found = nullptr;
-  root.visit([&](SceneObject& o) {
-    if (!found && o.name() == name) found = &o;
-  });
-  return found;
-}
-
 std::string arg_text(const Arg& a) { return wy::kind_of(a) == ArgKind::None ? "" : " (" + wy::to_string(a) + ")"; }
 
 }  // namespace
@@ -101,6 +95,7 @@ World& Session::world(int c) { return harness_->world(c - 1); }
 Network& Session::net(int c) { return harness_->net(c - 1); }
 uint64_t Session::frame() const { return harness_ ? harness_->frame() : 0; }
 void Session::step(int frames) { harness_->step(frames); }
+void Session::set_ping(int c, int ms) { harness_->set_ping(c - 1, ms); }
 
 void Session::trace(int client, const std::string& line) {
   if (trace_) trace_(fmt::format("[frame {}] client {}: {}", frame(), client, line));
@@ -178,7 +173,7 @@ bool Session::start(std::string& error) {
   hs.record_calls = config_.record_calls;
   hs.setup = [this](World& w, int index) {
     std::string e;
-    if (!setup_world(w, index, e) || !apply_prefs(index + 1, e)) setup_errors_.push_back(e);
+    if (!setup_world(w, index, e) || !apply_prefs(index + 1, e) || !add_room_manager(w, e)) setup_errors_.push_back(e);
   };
   links_.assign(static_cast<size_t>(config_.clients), nullptr);
   present_.assign(static_cast<size_t>(config_.clients), false);
@@ -197,7 +192,8 @@ bool Session::start(std::string& error) {
     return false;
   }
   scene_index_ = entry->index;
-  if (!open_room(error) || !load_scene(error)) return false;
+  if (config_.lobby) return load_locally(error);
+  if (!check_spawn_lines(error) || !open_room(error) || !load_scene(error)) return false;
   for (int c = 1; c <= clients(); ++c)
     if (present(c) && !spawn_player(c, error)) return false;
   return everyone_seen(error);
@@ -331,10 +327,52 @@ int Session::first_present() const {
   return 1;
 }
 
+bool Session::game_spawns(World& w) const { return w.get<Resources>().has(kPlayerSpawner); }
+
+bool Session::check_spawn_lines(std::string& error) const {
+  if (!game_spawns(harness_->world(0)) || config_.character == "none") return true;
+  if (config_.character.empty() && config_.spawns.empty()) return true;
+  error = fmt::format("the project spawns its own players ({}): \"character RESOURCE\" and \"spawn\" do not apply; "
+                      "choose the look with \"pref C int chosenSkin1 N\", or \"character none\" for no players",
+                      kPlayerSpawner);
+  return false;
+}
+
+// Where the game spawns its players, a world of a room holds the room manager the menus would
+// have made before it enters the world (a rejoining client's fresh world too).
+bool Session::add_room_manager(World& w, std::string& error) {
+  if (config_.lobby || config_.character == "none" || !game_spawns(w)) return true;
+  const TypeInfo* type = TypeRegistry::instance().find(kRoomManager);
+  if (!type) {
+    error = fmt::format("the project holds {} but no {} type is registered", kPlayerSpawner, kRoomManager);
+    return false;
+  }
+  w.create_object(std::string(kRoomManager)).add_component(*type);
+  return true;
+}
+
+// `clients N`: every world loads the scene for itself; nothing joins a room.
+bool Session::load_locally(std::string& error) {
+  for (int c = 1; c <= clients(); ++c) {
+    present_[static_cast<size_t>(c - 1)] = true;
+    if (!world(c).get<SceneManager>().load(scene_index_)) {
+      error = fmt::format("client {}: scene {} could not be loaded", c, config_.scene);
+      return false;
+    }
+  }
+  const bool done = wait([&] {
+    for (int c = 1; c <= clients(); ++c)
+      if (world(c).get<SceneManager>().active_index() != scene_index_) return false;
+    return true;
+  }, 60);
+  if (!done) error = fmt::format("scene {} did not load on every client within 60 frames", config_.scene);
+  return done;
+}
+
 // Client c's player, by network instantiate of the character template, as the game's player
-// spawner would; once the game spawns its own, the runner waits for it instead.
+// spawner would; where the game spawns its own, the runner waits for it instead.
 bool Session::spawn_player(int client, std::string& error) {
-  if (config_.character == "none" || TypeRegistry::instance().find("PlayerManager") != nullptr) return true;
+  if (config_.character == "none" || game_spawns(world(client))) return true;
   const std::string character = config_.character.empty() ? std::string(kDefaultCharacter) : config_.character;
   if (!world(client).get<Resources>().has(character)) {
     error = fmt::format("no character template \"{}\" in {} (name one with \"character RESOURCE\", or \"character none\")",
@@ -374,6 +412,10 @@ bool Session::everyone_seen(std::string& error) {
 // A late or returning client connects, joins the room, loads the level the room shows and
 // gets its player; one that left before comes back on a fresh world.
 bool Session::join(int client, std::string& error) {
+  if (config_.lobby) {
+    error = "\"clients N\" opens no room of the runner's: a client joins through the lobby's own buttons";
+    return false;
+  }
   if (config_.offline || present(client)) {
     error = fmt::format("client {} is in the room already", client);
     return false;
@@ -489,43 +531,6 @@ bool Session::forge(int client, NetworkView& view, const std::string& method, co
   return true;
 }
 
-// One way of standing before the target: the player keeps its height and turns to the target;
-// its eye tilts to look at the centre from `dist` away, or from further back where that would
-// mean looking down (or up) more steeply than a standing player does, through its own body.
-struct Approach {
-  SceneObject& player;
-  SceneObject& eye;
-  Vec3 local_eye;       // the eye's offset in the player's own frame
-  Vec3 towards_player;  // level direction from the target to the player
-  Vec3 centre;
-  float dist;
-};
-
-namespace {
-
-// Places player and eye for the approach turned `turn` degrees around the target; the eye's
-// position afterwards.
-Vec3 place(const Approach& a, float turn) {
-  constexpr float kMaxPitch = 35.0f * kDeg2Rad;
-  const Vec3 away = angle_axis(turn, Vec3::up()) * a.towards_player;
-  const Quat yaw = look_rotation(Vec3{0, 0, 0} - away);
-  const Vec3 eye_offset = yaw * a.local_eye;
-  const float dy = a.player.position().y + eye_offset.y - a.centre.y;
-  float horizontal = std::fabs(dy) < a.dist ? std::sqrt(a.dist * a.dist - dy * dy) : 0.0f;
-  horizontal = std::max(horizontal, std::fabs(dy) / std::tan(kMaxPitch));
-  const Vec3 eye_at = a.centre + away * horizontal + Vec3{0, dy, 0};
-  a.player.set_rotation(yaw);
-  a.player.set_position(eye_at - eye_offset);
-  a.eye.set_rotation(look_rotation((a.centre - eye_at).normalized()));
-  if (auto* body = a.player.get_component<RigidBody>()) {
-    body->set_velocity({});
-    body->set_angular_velocity({});
-  }
-  return eye_at;
-}
-
-}  // namespace
-
 // Whether a real send would go out: some receiver on the view's object takes the call with
 // this argument. Otherwise the forged call goes on the wire alone, and nothing runs here.
 bool Session::net_accepts(int client, NetworkView& view, const std::string& method, const Arg& arg) {
@@ -535,63 +540,6 @@ bool Session::net_accepts(int client, NetworkView& view, const std::string& meth
     const MethodInfo* m = c->type().method(method);
     if (m && m->receiver && m->arg == wy::kind_of(arg)) return true;
   }
-  return false;
-}
-
-bool Session::aim(int client, SceneObject& target, float dist, std::string& error) {
-  SceneObject* p = player(client, client);
-  if (!p) {
-    error = fmt::format("client {} has no player object", client);
-    return false;
-  }
-  SceneObject* eye = find_named(*p, kRayOrigin);
-  if (!eye) {
-    error = fmt::format("client {}'s player {} has no \"{}\"", client, p->path(), kRayOrigin);
-    return false;
-  }
-  Collider* col = target.get_component<Collider>();
-  if (!col) col = target.get_component_in_children<Collider>();
-  if (!col || !col->is_active_and_enabled()) {
-    error = fmt::format("{} has no {}collider", target.path(), col ? "active and enabled " : "");
-    return false;
-  }
-  const Vec3 centre = col->object().transform_point(col->center());
-  Vec3 towards_player = p->position() - centre;
-  towards_player.y = 0;
-  towards_player = towards_player.length() < 1e-3f ? Vec3{0, 0, -1} : towards_player.normalized();
-  const Approach approach{*p, *eye, p->rotation().inverse() * (eye->position() - p->position()), towards_player, centre, dist};
-  const Vec3 was_at = p->position();
-  const Quat was_turned = p->rotation(), eye_was = eye->rotation();
-  if (try_approaches(client, approach, *col, error)) return true;
-  // Not left where the last approach put it, which may be inside something.
-  p->set_pose(was_at, was_turned);
-  eye->set_rotation(eye_was);
-  world(client).get<PhysicsWorld>().sync_transforms();
-  return false;
-}
-
-// Approaches from the player's side first, then from around the target, until the ray meets
-// the collider first.
-bool Session::try_approaches(int client, const Approach& approach, Collider& col, std::string& error) {
-  auto& physics = world(client).get<PhysicsWorld>();
-  std::string first_miss;
-  for (float turn : {0.0f, 45.0f, -45.0f, 90.0f, -90.0f, 135.0f, -135.0f, 180.0f}) {
-    const Vec3 eye_at = place(approach, turn);
-    physics.sync_transforms();
-    const auto hit = physics.raycast(approach.eye.position(), approach.eye.forward(), distance(eye_at, approach.centre) * 2 + 1);
-    if (hit && hit->collider.get() == &col) {
-      if (tracing())
-        trace(client, fmt::format("aimed at {} from {:.2f} (the collider's surface {:.2f} away)", col.object().path(),
-                                  distance(eye_at, approach.centre), hit->distance));
-      return true;
-    }
-    if (first_miss.empty())
-      first_miss = hit ? fmt::format("hits {} at {:.2f} before {}", hit->object() ? hit->object()->path() : "?",
-                                     hit->distance, col.object().path())
-                       : fmt::format("meets nothing (it may start inside {}'s collider)", col.object().path());
-  }
-  error = fmt::format("no approach lets the ray from {} meet {} first; from the player's side it {}", approach.eye.path(),
-                      col.object().path(), first_miss);
   return false;
 }
 

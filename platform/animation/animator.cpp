@@ -21,9 +21,15 @@ void Animator::describe(TypeBuilder<Animator>& t) {
   t.field("controller", &Animator::controller);
   t.field("speed", &Animator::speed);
   t.field("entryState", &Animator::entryState);
+  t.field("floatParameters", &Animator::floatParameters);
+  t.field("boolParameters", &Animator::boolParameters);
+  t.field("triggerParameters", &Animator::triggerParameters);
 }
 
 void Animator::on_create() {
+  for (const auto& n : floatParameters) write(n, AnimParamKind::number);
+  for (const auto& n : boolParameters) write(n, AnimParamKind::boolean);
+  for (const auto& n : triggerParameters) write(n, AnimParamKind::trigger);
   if (!entryState.empty()) play(entryState);
 }
 

@@ -23,6 +23,11 @@ class Animator : public Component {
   std::string controller;   // the controller asset, for a renderer
   float speed = 1;          // playback speed factor
   std::string entryState;   // played at creation when set
+  // Parameters the controller asset declares, there from creation (0, false, unset), so a
+  // reader of one that nothing has written yet finds it.
+  std::vector<std::string> floatParameters;
+  std::vector<std::string> boolParameters;
+  std::vector<std::string> triggerParameters;
 
   void set_bool(std::string_view name, bool v);
   bool get_bool(std::string_view name) const;

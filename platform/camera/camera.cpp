@@ -64,6 +64,17 @@ Ray Camera::screen_point_to_ray(Vec3 screen) const {
   return Ray{eye + object().transform_direction(local) * nearClip, dir};
 }
 
+Vec3 Camera::world_to_screen_point(Vec3 point) const {
+  const Input& in = world().get<Input>();
+  const Vec3 local = object().inverse_transform_direction(point - object().position());
+  if (local.z <= 0) return {0, 0, local.z};
+  const float half = std::tan(fieldOfView * 0.5f * kDeg2Rad);
+  const float nx = local.x / (local.z * aspect() * half);
+  const float ny = local.y / (local.z * half);
+  return {(nx + 1.0f) * 0.5f * static_cast<float>(in.screen_width()),
+          (ny + 1.0f) * 0.5f * static_cast<float>(in.screen_height()), local.z};
+}
+
 Camera* main_camera(World& w) {
   for (SceneObject* o : w.find_all_with_tag("MainCamera"))
     if (Camera* c = o->get_component<Camera>(); c && c->is_active_and_enabled()) return c;

@@ -32,6 +32,9 @@ class Camera : public Component {
   // A ray from the near plane through a screen point in pixels (origin bottom-left; z unused),
   // for the world's current screen size.
   Ray screen_point_to_ray(Vec3 screen) const;
+  // The inverse: pixels (origin bottom-left) and, as z, the distance in front of the camera
+  // along its view axis; z <= 0 is behind it, where x and y mean nothing.
+  Vec3 world_to_screen_point(Vec3 point) const;
   float aspect() const;
 };
 

@@ -12,9 +12,11 @@ void CameraRig::describe(TypeBuilder<CameraRig>& t) {
   t.field("horizontalMaxSpeed", &CameraRig::horizontalMaxSpeed);
   t.field("horizontalInputName", &CameraRig::horizontalInputName);
   t.field("horizontalInput", &CameraRig::horizontalInput);
+  t.field("horizontalInvert", &CameraRig::horizontalInvert);
   t.field("verticalMaxSpeed", &CameraRig::verticalMaxSpeed);
   t.field("verticalInputName", &CameraRig::verticalInputName);
   t.field("verticalInput", &CameraRig::verticalInput);
+  t.field("verticalInvert", &CameraRig::verticalInvert);
   t.field("minPitch", &CameraRig::minPitch);
   t.field("maxPitch", &CameraRig::maxPitch);
   t.field("yaw", &CameraRig::yaw);
@@ -38,9 +40,10 @@ void CameraRig::update() {
   if (!horizontalInputName.empty()) horizontalInput = in.axis(horizontalInputName);
   if (!verticalInputName.empty()) verticalInput = in.axis(verticalInputName);
   const float dt = world().dt();
-  yaw = wrap180(yaw + horizontalInput * horizontalMaxSpeed * dt);
-  pitch = clamp(pitch + verticalInput * verticalMaxSpeed * dt, std::min(minPitch, maxPitch),
-                std::max(minPitch, maxPitch));
+  const float h = horizontalInvert ? -horizontalInput : horizontalInput;
+  const float v = verticalInvert ? -verticalInput : verticalInput;
+  yaw = wrap180(yaw + h * horizontalMaxSpeed * dt);
+  pitch = clamp(pitch + v * verticalMaxSpeed * dt, std::min(minPitch, maxPitch), std::max(minPitch, maxPitch));
   SceneObject& me = object();
   if (SceneObject* t = followTarget.get()) me.set_position(t->position() + followOffset);
   me.set_rotation(euler(pitch, yaw, 0));

@@ -17,13 +17,16 @@ class CameraRig : public Component {
 
   // Horizontal look axis (yaw) and vertical look axis (pitch): degrees per second at full
   // input, the named input axis read each frame (empty: only the input value code sets),
-  // and the input value.
+  // the input value, and whether the axis turns against its input (a drag up that should
+  // look up raises the pitch's input, while a rising pitch looks down).
   float horizontalMaxSpeed = 300;
   std::string horizontalInputName = "Mouse X";
   float horizontalInput = 0;
+  bool horizontalInvert = false;
   float verticalMaxSpeed = 300;
   std::string verticalInputName = "Mouse Y";
   float verticalInput = 0;
+  bool verticalInvert = false;
   float minPitch = -70;
   float maxPitch = 70;
   float yaw = 0;

@@ -1,11 +1,18 @@
 #include "platform/core/component.h"
 
+#include <atomic>
+
 #include "platform/core/scene_object.h"
 #include "platform/core/world.h"
 
 namespace wy {
 
 Component::~Component() = default;
+
+int detail::next_interface_id() {
+  static std::atomic<int> next{0};
+  return next.fetch_add(1);
+}
 
 std::unique_ptr<Component> TypeInfo::create() const { return factory_(); }
 

@@ -10,7 +10,6 @@ namespace wy {
 
 class SceneObject;
 class World;
-class Collider;
 
 // Declares the component type, registered under its C++ name; pair it with
 // `static void describe(TypeBuilder<T>&)`.
@@ -47,14 +46,11 @@ class Component : public Lifetime {
   virtual void on_tick() {}
   virtual void on_late_tick() {}
   virtual void on_physics_tick() {}
-  virtual void on_trigger_enter(Collider&) {}
-  virtual void on_trigger_stay(Collider&) {}
-  virtual void on_trigger_exit(Collider&) {}
-  virtual void on_tap() {}
   virtual void on_focus(bool) {}
   virtual void on_pause(bool) {}
-  virtual void on_gui() {}
   virtual void on_destroy() {}
+  // Hooks of upper modules (trigger contacts and taps in physics, the interface pass in ui)
+  // are interfaces of theirs a component type also derives from; see hook_cast.
 
   // Delayed and repeating calls of a declared method by name; they end with the component.
   void invoke(std::string_view method, float delay);
@@ -85,6 +81,35 @@ class Component : public Lifetime {
   uint64_t seq_ = 0;
 };
 
+// Step 8 of the frame visits the components whose type derives from this, in creation order;
+// the module owning that pass (ui) derives its listener interface from it and may run the
+// pass more than once a frame (World::set_frame_pass_driver).
+class FramePassHook {
+ public:
+  virtual ~FramePassHook() = default;
+  virtual void run_frame_pass() = 0;
+};
+
+namespace detail {
+int next_interface_id();
+template <class I> int interface_id() {
+  static const int id = next_interface_id();
+  return id;
+}
+}  // namespace detail
+
+// The component as interface I, or null. Whether a type implements I is asked once per type,
+// so delivering a hook to many components that do not implement it stays cheap.
+template <class I> I* hook_cast(Component& c) {
+  const int id = detail::interface_id<I>();
+  const auto& cache = c.type().interfaces();
+  const uint8_t known = cache.get(id);
+  if (known == 2) return nullptr;
+  I* p = dynamic_cast<I*>(&c);
+  if (known == 0) cache.set(id, p ? 1 : 2);
+  return p;
+}
+
 template <class T> const TypeInfo& type_info() {
   static const TypeInfo info = [] {
     TypeInfo i;
@@ -94,7 +119,7 @@ template <class T> const TypeInfo& type_info() {
     if (!std::is_same_v<decltype(&T::on_tick), void (Component::*)()>) i.hooks_ |= hook_tick;
     if (!std::is_same_v<decltype(&T::on_late_tick), void (Component::*)()>) i.hooks_ |= hook_late_tick;
     if (!std::is_same_v<decltype(&T::on_physics_tick), void (Component::*)()>) i.hooks_ |= hook_physics_tick;
-    if (!std::is_same_v<decltype(&T::on_gui), void (Component::*)()>) i.hooks_ |= hook_gui;
+    if (std::is_base_of_v<FramePassHook, T>) i.hooks_ |= hook_frame_pass;
     if (!std::is_same_v<decltype(&T::on_first_tick), void (Component::*)()>) i.hooks_ |= hook_first_tick;
     TypeBuilder<T> b(i);
     T::describe(b);

@@ -14,6 +14,24 @@ const MethodInfo* TypeInfo::method(std::string_view name) const {
   return nullptr;
 }
 
+int FieldShape::enum_value(std::string_view member) const {
+  for (size_t i = 0; i < enum_names.size(); ++i)
+    if (member == enum_names[i]) return static_cast<int>(i);
+  return -1;
+}
+
+const RecordFieldInfo* RecordInfo::field(std::string_view name) const {
+  for (const auto& f : fields_)
+    if (f.name == name) return &f;
+  return nullptr;
+}
+
+int RecordInfo::index_of(std::string_view name) const {
+  for (size_t i = 0; i < fields_.size(); ++i)
+    if (fields_[i].name == name) return static_cast<int>(i);
+  return -1;
+}
+
 TypeRegistry& TypeRegistry::instance() {
   static TypeRegistry r;
   return r;
@@ -45,6 +63,7 @@ const char* to_string(FieldKind k) {
     case FieldKind::Component: return "component reference";
     case FieldKind::Template: return "template reference";
     case FieldKind::List: return "list";
+    case FieldKind::Record: return "record";
   }
   return "?";
 }

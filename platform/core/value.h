@@ -36,7 +36,7 @@ struct Value : ValueBase {
   const ValueBase& base() const { return *this; }
 };
 
-enum class FieldKind { Bool, Int, Float, String, Vec3, Quat, Color, Object, Component, Template, List };
+enum class FieldKind { Bool, Int, Float, String, Vec3, Quat, Color, Object, Component, Template, List, Record };
 const char* to_string(FieldKind k);
 
 // Argument of a method called by name: none, one int, one string or one float.

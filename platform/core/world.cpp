@@ -1,14 +1,34 @@
 #include "platform/core/world.h"
 
 #include <algorithm>
+#include <cmath>
 #include <unordered_set>
 
 namespace wy {
 
+namespace {
+// A frame time from settings is refused like any other invalid value: NaN would stop game
+// time for good, and a frame above the cap would be cut short without a word.
+ClockSettings checked(ClockSettings s, Log& log) {
+  const ClockSettings fallback;
+  if (!std::isfinite(s.max_frame_time) || s.max_frame_time <= 0) {
+    log.error("clock: frame time cap {} refused; using {} s", s.max_frame_time, fallback.max_frame_time);
+    s.max_frame_time = fallback.max_frame_time;
+  }
+  if (!std::isfinite(s.frame_time) || s.frame_time <= 0) {
+    log.error("clock: frame time {} refused; using {} s", s.frame_time, fallback.frame_time);
+    s.frame_time = fallback.frame_time;
+  } else if (s.frame_time > s.max_frame_time) {
+    log.warn("clock: frame time {} s is above the cap of {} s; frames are cut to the cap", s.frame_time, s.max_frame_time);
+  }
+  return s;
+}
+}  // namespace
+
 World::World(WorldSettings settings)
     : settings_(std::move(settings)),
       log_(settings_.name),
-      clock_(settings_.clock),
+      clock_(checked(settings_.clock, log_)),
       random_(settings_.seed),
       scheduler_(*this) {
   layer_names_[0] = "Default";
@@ -49,8 +69,9 @@ void World::register_component(Component& c) {
   if (h & hook_tick) tick_.push_back(&c);
   if (h & hook_late_tick) late_tick_.push_back(&c);
   if (h & hook_physics_tick) physics_tick_.push_back(&c);
-  if (h & hook_gui) gui_.push_back(&c);
+  if (h & hook_frame_pass) frame_pass_.push_back(&c);
   c.eligible_frame_ = frame() + 1;
+  component_added_.emit(c);
   if (batch_depth_ > 0) batch_.emplace_back(&c);
   else wake(c);
 }
@@ -194,6 +215,7 @@ SceneObject& World::clone(const SceneObject& source, SceneObject* parent) {
     dst.local_position_ = src.local_position_;
     dst.local_rotation_ = src.local_rotation_;
     dst.local_scale_ = src.local_scale_;
+    dst.touch_transform();
     dst.active_self_ = src.active_self_;
     if (into) {
       dst.parent_ = into;
@@ -340,7 +362,7 @@ void World::flush_destroys() {
   if (objs.empty() && comps.empty()) return;
   // This may run inside a hook (an immediate destroy), while the frame walks these lists by
   // index: entries are cleared in place and the lists compacted between frames.
-  for (auto* list : {&all_components_, &first_tick_, &tick_, &late_tick_, &physics_tick_, &gui_})
+  for (auto* list : {&all_components_, &first_tick_, &tick_, &late_tick_, &physics_tick_, &frame_pass_})
     for (Component*& c : *list)
       if (c && c->destroyed_) {
         c = nullptr;
@@ -376,7 +398,7 @@ void World::flush_destroys() {
 void World::compact_lists() {
   if (!lists_dirty_) return;
   lists_dirty_ = false;
-  for (auto* list : {&all_components_, &first_tick_, &tick_, &late_tick_, &physics_tick_, &gui_})
+  for (auto* list : {&all_components_, &first_tick_, &tick_, &late_tick_, &physics_tick_, &frame_pass_})
     std::erase(*list, nullptr);
 }
 
@@ -495,15 +517,14 @@ void World::step(double measured_dt) {
   scheduler_.run_due();                                            // 6
   run_list(late_tick_, "on_late_tick", [](Component& c) { c.on_late_tick(); });  // 7
 
-  {  // 8: one pass per queued event, then a repaint
-    auto events = std::move(gui_events_);
-    gui_events_.clear();
-    events.push_back(GuiEvent{});
-    for (auto& e : events) {
-      current_gui_event_ = &e;
-      run_list(gui_, "on_gui", [](Component& c) { c.on_gui(); });
-    }
-    current_gui_event_ = nullptr;
+  {  // 8: the frame pass, as often as its driver asks
+    const std::function<void()> pass = [this] {
+      run_list(frame_pass_, "on_gui", [](Component& c) {
+        if (auto* h = hook_cast<FramePassHook>(c)) h->run_frame_pass();
+      });
+    };
+    if (frame_pass_driver_) frame_pass_driver_(pass);
+    else pass();
   }
 
   // 9: end of frame

@@ -16,6 +16,7 @@
 #include "platform/core/random.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/scheduler.h"
+#include "platform/core/signal.h"
 
 namespace wy {
 
@@ -39,14 +40,6 @@ struct WorldSettings {
   std::string name = "world";
   uint64_t seed = 1;
   ClockSettings clock{};
-};
-
-struct GuiEvent {
-  enum class Type { repaint, pointer_down, pointer_up, key_down, key_up } type = Type::repaint;
-  Vec2 position{};
-  int button = 0;
-  std::string key;
-  bool used = false;
 };
 
 class World {
@@ -114,8 +107,15 @@ class World {
   // Focus and pause changes reach every active component (from the input pass).
   void notify_focus(bool focus);
   void notify_pause(bool paused);
-  void queue_gui_event(GuiEvent e) { gui_events_.push_back(std::move(e)); }
-  GuiEvent* current_gui_event() { return current_gui_event_; }
+  // Step 8 runs the frame pass (FramePassHook) once, or as often as the installed driver
+  // calls the function it is given (ui runs it once per queued interface event, then once
+  // to repaint). Null restores the single pass.
+  using FramePassDriver = std::function<void(const std::function<void()>& run_pass)>;
+  void set_frame_pass_driver(FramePassDriver driver) { frame_pass_driver_ = std::move(driver); }
+
+  // Each component as it joins the world, before its creation hook, in creation order: a
+  // service that serves components by an interface they implement connects them here.
+  Signal<Component&>& component_added() { return component_added_; }
 
   // Runs f as a hook of c: an escaping error is logged with the type and path, not fatal.
   template <class F> void guard(Component* c, const char* hook, F&& f);
@@ -153,11 +153,12 @@ class World {
   Random random_;
   Scheduler scheduler_;
   uint64_t next_seq_ = 1;
+  uint64_t transform_clock_ = 0;  // source of SceneObject transform stamps
   std::vector<std::unique_ptr<SceneObject>> objects_;  // creation order
   std::unordered_map<std::string, std::vector<SceneObject*>> by_tag_;
   std::unordered_map<std::string, std::vector<SceneObject*>> by_name_;
   std::vector<Component*> all_components_;  // creation order
-  std::vector<Component*> first_tick_, tick_, late_tick_, physics_tick_, gui_;
+  std::vector<Component*> first_tick_, tick_, late_tick_, physics_tick_, frame_pass_;
   bool lists_dirty_ = false;
   std::vector<SceneObject*> destroy_queue_;
   std::vector<Component*> component_destroy_queue_;
@@ -166,13 +167,13 @@ class World {
   std::vector<std::pair<std::type_index, Slot>> singletons_;
   std::vector<Service*> services_;
   std::array<std::string, 32> layer_names_;
-  std::vector<GuiEvent> gui_events_;
-  GuiEvent* current_gui_event_ = nullptr;
+  FramePassDriver frame_pass_driver_;
   int batch_depth_ = 0;
   std::vector<Ref<Component>> batch_;  // handles: a creation hook may destroy a later member
   bool quit_requested_ = false;
   bool tearing_down_ = false;
   uint64_t hook_errors_ = 0;
+  Signal<Component&> component_added_;
 };
 
 template <class T> T& World::get() {

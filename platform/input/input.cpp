@@ -145,10 +145,7 @@ void Input::stage(Stage s) {
       queue_.push_front(std::move(e));
       break;
     }
-    auto listeners = listeners_;
-    for (InputListener* l : listeners)
-      if (std::find(listeners_.begin(), listeners_.end(), l) != listeners_.end())
-        l->on_input_event(e, e.outcome.get());
+    events_.emit(e, e.outcome.get());
     if (e.outcome) e.outcome->applied = true;
   }
 }
@@ -355,11 +352,5 @@ bool Input::has_virtual_axis(std::string_view name) const {
   return false;
 }
 
-void Input::add_listener(InputListener* l) {
-  if (std::find(listeners_.begin(), listeners_.end(), l) == listeners_.end())
-    listeners_.push_back(l);
-}
-
-void Input::remove_listener(InputListener* l) { std::erase(listeners_, l); }
 
 }  // namespace wy

@@ -74,13 +74,6 @@ struct InputEvent {
   std::shared_ptr<InputOutcome> outcome;
 };
 
-// The interface layer sees every applied event right after the state took it, in order.
-class InputListener {
- public:
-  virtual ~InputListener() = default;
-  virtual void on_input_event(const InputEvent& e, InputOutcome* outcome) = 0;
-};
-
 class Input;
 
 // The one way anything outside the frame loop drives input. Every call queues; the next
@@ -162,8 +155,9 @@ class Input : public Service {
   int screen_width() const { return screen_w_; }
   int screen_height() const { return screen_h_; }
 
-  void add_listener(InputListener* l);
-  void remove_listener(InputListener* l);
+  // Every applied event, right after the state took it, in order (the interface layer
+  // listens here); the outcome is null unless the injector asked for one.
+  Signal<const InputEvent&, InputOutcome*>& events() { return events_; }
 
  private:
   friend class InputInjector;
@@ -190,7 +184,7 @@ class Input : public Service {
   int screen_w_ = 1920;
   int screen_h_ = 1080;
   std::vector<std::pair<std::string, float>> virtual_axes_;
-  std::vector<InputListener*> listeners_;
+  Signal<const InputEvent&, InputOutcome*> events_;
   mutable std::set<std::string, std::less<>> warned_;
 };
 

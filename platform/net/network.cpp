@@ -4,7 +4,11 @@
 
 namespace wy {
 
-Network::Network(World& world) : world_(world) {}
+Network::Network(World& world) : world_(world) {
+  // Listeners are connected once, as they join the world; those already there join now.
+  for (Component* c : world_.find_components<Component>(true)) listen(*c);
+  added_ = world_.component_added().connect([this](Component& c) { listen(c); });
+}
 
 Network::~Network() {
   if (link_) link_->close();
@@ -12,18 +16,16 @@ Network::~Network() {
 
 // ---------------------------------------------------------------- notices
 
-void Network::notify(const Notice& n) {
-  // Snapshot: a listener may enable, disable or destroy others while it runs.
-  std::vector<Ref<Component>> targets;
-  for (Component* c : world_.find_components<Component>(false))
-    if (dynamic_cast<NetworkListener*>(c)) targets.emplace_back(c);
-  for (auto& ref : targets) {
-    Component* c = ref.get();
-    if (!c || !c->is_active_and_enabled()) continue;
-    auto* l = dynamic_cast<NetworkListener*>(c);
-    world_.guard(c, "network notice", [&] { n(*l); });
-  }
+void Network::listen(Component& c) {
+  auto* l = dynamic_cast<NetworkListener*>(&c);
+  if (!l) return;
+  // Tied to the component: a destroyed listener is never called.
+  notices_.connect(c, [this, &c, l](const Notice& n) {
+    if (c.is_active_and_enabled()) world_.guard(&c, "network notice", [&] { n(*l); });
+  });
 }
+
+void Network::notify(const Notice& n) { notices_.emit(n); }
 
 void Network::queue(Notice n) { queued_.push_back(std::move(n)); }
 

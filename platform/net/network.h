@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/signal.h"
 #include "platform/core/value.h"
 #include "platform/core/world.h"
 #include "platform/net/listener.h"
@@ -129,6 +130,7 @@ class Network : public Service {
   using Notice = std::function<void(NetworkListener&)>;
 
   void send(const net::Message& m);
+  void listen(Component& c);      // connects c when it is a NetworkListener
   void notify(const Notice& n);   // now
   void queue(Notice n);           // at the next network_receive
   void receive();
@@ -195,6 +197,8 @@ class Network : public Service {
   Pending* pending_ = nullptr;
   int next_view_n_ = 1;
   std::vector<Notice> queued_;
+  Signal<const Notice&> notices_;  // listener components, in creation order
+  Connection added_;
   int rpc_sender_ = 0;
   double next_stream_time_ = 0;
   Stats stats_;

@@ -82,6 +82,69 @@ struct Penetrations : btCollisionWorld::ContactResultCallback {
   }
 };
 
+// One move of a capsule through the world: its start frame, limits and the Bullet calls.
+struct MoveRun {
+  PhysicsWorld::Impl& impl;
+  ColliderProxy& self;
+  btTransform start;
+  float cos_slope;
+  float skin;
+
+  btConvexShape* capsule() const { return static_cast<btConvexShape*>(self.shape.get()); }
+  btTransform at(const btVector3& p) const {
+    btTransform t = start;
+    t.setOrigin(p);
+    return t;
+  }
+  void place(const btVector3& p) {
+    self.standalone->setWorldTransform(at(p));
+    impl.dyn.updateSingleAabb(self.standalone.get());
+  }
+  // Steps out of anything the mover was pushed into since the last move.
+  void depenetrate(btVector3& pos) {
+    for (int i = 0; i < 4; ++i) {
+      place(pos);
+      Penetrations pen(impl, self);
+      impl.dyn.contactTest(self.standalone.get(), pen);
+      if (!pen.any) break;
+      pos += pen.push;
+    }
+  }
+  // Sweeps along the displacement, sliding along what it hits; returns the flags met.
+  int slide(btVector3& pos, btVector3 remaining) {
+    int flags = 0;
+    const btVector3 original = remaining;
+    for (int iter = 0; iter < 5 && remaining.length2() > 1e-12f; ++iter) {
+      MoverSweep sweep(impl, self, pos, pos + remaining);
+      impl.dyn.convexSweepTest(capsule(), at(pos), at(pos + remaining), sweep, 0);
+      if (!sweep.hasHit()) {
+        pos += remaining;
+        break;
+      }
+      const float len = remaining.length();
+      const btVector3 dir = remaining / len;
+      const float travel = std::max(0.0f, sweep.m_closestHitFraction * len - skin);
+      pos += dir * travel;
+      btVector3 n = sweep.m_hitNormalWorld.normalized();
+      if (n.y() >= cos_slope) flags |= move_below;
+      else if (n.y() <= -0.7f) flags |= move_above;
+      else flags |= move_sides;
+      remaining = dir * (len - travel);
+      remaining -= n * remaining.dot(n);
+      // Never slide back against the requested motion.
+      if (remaining.dot(original) < 0) break;
+    }
+    return flags;
+  }
+  // Whether ground within the slope limit lies just below.
+  bool ground_below(const btVector3& pos) {
+    const btVector3 down = pos - btVector3(0, 2 * skin, 0);
+    MoverSweep probe(impl, self, pos, down);
+    impl.dyn.convexSweepTest(capsule(), at(pos), at(down), probe, 0);
+    return probe.hasHit() && probe.m_hitNormalWorld.normalized().y() >= cos_slope;
+  }
+};
+
 }  // namespace
 
 int CharacterMover::move(Vec3 displacement) {
@@ -98,67 +161,16 @@ int CharacterMover::move(Vec3 displacement) {
     object().translate(displacement);
     return flags_;
   }
-  auto* capsule = static_cast<btConvexShape*>(self.shape.get());
-  btCollisionObject& own = *self.standalone;
-  const float cos_slope = std::cos(std::clamp(slope_limit_, 0.0f, 90.0f) * kDeg2Rad);
-  const float skin = std::clamp(skin_width_, 0.001f, 0.1f);
   // The capsule's centre in world space; the object follows it.
-  btTransform start = impl.collider_frame(self);
-  btVector3 pos = start.getOrigin();
+  MoveRun run{impl, self, impl.collider_frame(self),
+              std::cos(std::clamp(slope_limit_, 0.0f, 90.0f) * kDeg2Rad), std::clamp(skin_width_, 0.001f, 0.1f)};
+  btVector3 pos = run.start.getOrigin();
   const btVector3 offset = pos - detail::bt(object().position());
-
-  auto place = [&](const btVector3& p) {
-    btTransform t = start;
-    t.setOrigin(p);
-    own.setWorldTransform(t);
-    impl.dyn.updateSingleAabb(&own);
-  };
-
-  // Step out of anything the mover was pushed into since the last move.
-  for (int i = 0; i < 4; ++i) {
-    place(pos);
-    Penetrations pen(impl, self);
-    impl.dyn.contactTest(&own, pen);
-    if (!pen.any) break;
-    pos += pen.push;
-  }
-
-  btVector3 remaining = detail::bt(displacement);
-  const btVector3 original = remaining;
-  for (int iter = 0; iter < 5 && remaining.length2() > 1e-12f; ++iter) {
-    btTransform from = start, to = start;
-    from.setOrigin(pos);
-    to.setOrigin(pos + remaining);
-    MoverSweep sweep(impl, self, from.getOrigin(), to.getOrigin());
-    impl.dyn.convexSweepTest(capsule, from, to, sweep, 0);
-    if (!sweep.hasHit()) {
-      pos += remaining;
-      break;
-    }
-    const float len = remaining.length();
-    const btVector3 dir = remaining / len;
-    const float travel = std::max(0.0f, sweep.m_closestHitFraction * len - skin);
-    pos += dir * travel;
-    btVector3 n = sweep.m_hitNormalWorld.normalized();
-    if (n.y() >= cos_slope) flags_ |= move_below;
-    else if (n.y() <= -0.7f) flags_ |= move_above;
-    else flags_ |= move_sides;
-    remaining = dir * (len - travel);
-    remaining -= n * remaining.dot(n);
-    // Never slide back against the requested motion.
-    if (remaining.dot(original) < 0) break;
-  }
-  place(pos);
+  run.depenetrate(pos);
+  flags_ |= run.slide(pos, detail::bt(displacement));
+  run.place(pos);
   // A mover resting on the ground with no downward motion still stands on it.
-  if (!(flags_ & move_below)) {
-    btTransform from = start, to = start;
-    from.setOrigin(pos);
-    to.setOrigin(pos - btVector3(0, 2 * skin, 0));
-    MoverSweep probe(impl, self, from.getOrigin(), to.getOrigin());
-    impl.dyn.convexSweepTest(capsule, from, to, probe, 0);
-    if (probe.hasHit() && probe.m_hitNormalWorld.normalized().y() >= cos_slope && displacement.y <= 0)
-      flags_ |= move_below;
-  }
+  if (!(flags_ & move_below) && displacement.y <= 0 && run.ground_below(pos)) flags_ |= move_below;
   object().set_position(detail::wy_vec(pos - offset));
   self.pose_pos = detail::wy_vec(pos);
   grounded_ = (flags_ & move_below) != 0;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <set>
 
+#include "platform/core/data_file.h"
 #include "platform/core/resources.h"
 #include "platform/scene/scene_builder.h"
 #include "platform/scene/scene_reader.h"
@@ -57,8 +58,10 @@ bool SceneManager::open(const std::filesystem::path& build_list, const std::file
 
   std::vector<std::pair<std::string, std::shared_ptr<const ScenePlan>>> plans;
   for (auto& [name, path] : files) {
-    auto text = read_text_file(path);
-    std::variant<ScenePlan, SceneError> r = SceneError{path.string(), "", "cannot be read"};
+    std::string read_error;
+    auto text = read_data_file(path, read_error);
+    std::variant<ScenePlan, SceneError> r =
+        SceneError{path.string(), "", read_error.empty() ? "cannot be read" : read_error};
     if (text) {
       auto reader = make_reader(path.string(), true);
       if (reader->begin(*text) && reader->step(SIZE_MAX)) r = reader->take_plan();
@@ -173,9 +176,10 @@ void SceneManager::fail(Pending& p, const std::string& error) {
 bool SceneManager::advance(Pending& p) {
   const std::string file = p.entry->file.string();
   if (!p.reader) {
-    auto text = read_text_file(p.entry->file);
+    std::string read_error;
+    auto text = read_data_file(p.entry->file, read_error);
     if (!text) {
-      fail(p, file + ": cannot be read");
+      fail(p, file + ": " + (read_error.empty() ? "cannot be read" : read_error));
       return true;
     }
     p.reader = make_reader(file, false);
@@ -211,17 +215,6 @@ bool SceneManager::advance(Pending& p) {
   return true;
 }
 
-template <class E> void SceneManager::notify(std::vector<Listener<E>>& list, const E& e) {
-  std::erase_if(list, [](const Listener<E>& l) { return l.owned && !l.owner; });
-  auto snapshot = list;
-  for (auto& l : snapshot) {
-    if (l.owned && !l.owner) continue;
-    bool still = std::any_of(list.begin(), list.end(), [&](const Listener<E>& x) { return x.id == l.id; });
-    if (!still) continue;  // removed by an earlier listener of this notice
-    world_.guard(l.owned ? l.owner.get() : nullptr, "scene-loaded listener", [&] { l.fn(e); });
-  }
-}
-
 void SceneManager::activate(Pending& p, const ScenePlan& plan) {
   // Everything that does not persist goes first, with its destroy hooks.
   std::vector<SceneObject*> doomed;
@@ -241,28 +234,37 @@ void SceneManager::activate(Pending& p, const ScenePlan& plan) {
   active_name_ = p.entry->name;
   world_.log().info("scene {} \"{}\" loaded: {} objects", active_index_, active_name_, objects.size());
 
-  notify(built_, SceneBuilt{active_index_, &objects});
-  notify(loaded_, SceneLoaded{active_index_, active_name_, LoadMode::single});
+  built_.emit(SceneBuilt{active_index_, &objects});
+  loaded_.emit(SceneLoaded{active_index_, active_name_, LoadMode::single});
   p.op->progress_ = 1.0f;
   p.op->done_ = true;
 }
 
+template <class E>
+SceneManager::ListenerId SceneManager::add_listener(Signal<const E&>& signal, std::function<void(const E&)> fn,
+                                                    Component* owner) {
+  const ListenerId id = next_listener_++;
+  // Held here either way, so remove_listener ends an owned one too.
+  auto guarded = [this, owned = owner != nullptr, ref = Ref<Component>(owner), fn = std::move(fn)](const E& e) {
+    Component* c = ref.get();
+    if (owned && (!c || c->destroyed())) return;
+    world_.guard(c, "scene-loaded listener", [&] { fn(e); });
+  };
+  held_.emplace(id, signal.connect(std::move(guarded)));
+  return id;
+}
+
 SceneManager::ListenerId SceneManager::add_loaded_listener(std::function<void(const SceneLoaded&)> fn,
                                                            Component* owner) {
-  loaded_.push_back({next_listener_, owner != nullptr, Ref<Component>(owner), std::move(fn)});
-  return next_listener_++;
+  return add_listener(loaded_, std::move(fn), owner);
 }
 
 SceneManager::ListenerId SceneManager::add_built_listener(std::function<void(const SceneBuilt&)> fn,
                                                           Component* owner) {
-  built_.push_back({next_listener_, owner != nullptr, Ref<Component>(owner), std::move(fn)});
-  return next_listener_++;
+  return add_listener(built_, std::move(fn), owner);
 }
 
-void SceneManager::remove_listener(ListenerId id) {
-  std::erase_if(loaded_, [id](const auto& l) { return l.id == id; });
-  std::erase_if(built_, [id](const auto& l) { return l.id == id; });
-}
+void SceneManager::remove_listener(ListenerId id) { held_.erase(id); }
 
 SceneObject* SceneManager::find_by_id(int id) const {
   auto it = by_id_.find(id);

@@ -106,7 +106,11 @@ class SceneManager : public Service {
   void set_pacing_hook(PacingHook hook) { pacing_ = std::move(hook); }
   SceneSettings& settings() { return settings_; }
 
-  // Listeners; one with an owner is dropped once the owner is gone.
+  // The notices as signals, for scoped connections.
+  Signal<const SceneLoaded&>& loaded() { return loaded_; }
+  Signal<const SceneBuilt&>& built() { return built_; }
+  // Listeners the manager holds until removed; one with an owner ends when the owner is
+  // destroyed. Each runs under the frame loop's guard.
   ListenerId add_loaded_listener(std::function<void(const SceneLoaded&)> fn, Component* owner = nullptr);
   ListenerId add_built_listener(std::function<void(const SceneBuilt&)> fn, Component* owner = nullptr);
   void remove_listener(ListenerId id);
@@ -124,12 +128,6 @@ class SceneManager : public Service {
     std::unique_ptr<SceneReader> reader;
     bool prepared = false;
   };
-  template <class E> struct Listener {
-    ListenerId id;
-    bool owned;
-    Ref<Component> owner;
-    std::function<void(const E&)> fn;
-  };
 
   const SceneEntry* entry(int index) const;
   const SceneEntry* entry(std::string_view name) const;
@@ -140,7 +138,7 @@ class SceneManager : public Service {
   void fail(Pending& p, const std::string& error);
   void activate(Pending& p, const ScenePlan& plan);
   std::unique_ptr<SceneReader> make_reader(const std::string& file, bool single_root) const;
-  template <class E> void notify(std::vector<Listener<E>>& list, const E& e);
+  template <class E> ListenerId add_listener(Signal<const E&>& signal, std::function<void(const E&)> fn, Component* owner);
 
   World& world_;
   std::optional<BuildList> list_;
@@ -153,8 +151,9 @@ class SceneManager : public Service {
   PacingHook pacing_;
   SceneSettings settings_;
   ListenerId next_listener_ = 1;
-  std::vector<Listener<SceneLoaded>> loaded_;
-  std::vector<Listener<SceneBuilt>> built_;
+  Signal<const SceneLoaded&> loaded_;
+  Signal<const SceneBuilt&> built_;
+  std::unordered_map<ListenerId, Connection> held_;
   std::unordered_map<int, Ref<SceneObject>> by_id_;
   std::unordered_map<const SceneObject*, std::pair<Ref<SceneObject>, int>> ids_;
 };

@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "platform/core/component.h"
+#include "platform/core/data_file.h"
 #include "platform/scene/detail/json_value.h"
 
 namespace wy {
@@ -18,15 +19,6 @@ const std::set<std::string, std::less<>> object_keys = {
     "id", "name", "tag", "layer", "active", "position", "rotation", "scale", "components", "children"};
 const std::set<std::string, std::less<>> component_keys = {"type", "enabled", "fields"};
 
-// Byte offset to "line L, column C" for parse errors.
-std::string where_in_text(std::string_view text, size_t offset) {
-  size_t line = 1, col = 1;
-  for (size_t i = 0; i < offset && i < text.size(); ++i) {
-    if (text[i] == '\n') { ++line; col = 1; }
-    else ++col;
-  }
-  return "line " + std::to_string(line) + ", column " + std::to_string(col);
-}
 }  // namespace
 
 struct SceneReader::Impl {
@@ -94,13 +86,11 @@ struct SceneReader::Impl {
 
   bool begin(std::string_view text) {
     begun = true;
-    try {
-      doc = json::parse(text);
-    } catch (const json::parse_error& e) {
-      std::string msg = e.what();
-      if (auto p = msg.find("syntax error"); p != std::string::npos) msg = msg.substr(p);
-      return fail("", "malformed JSON at " + where_in_text(text, e.byte > 0 ? e.byte - 1 : 0) + ": " + msg);
-    }
+    if (text.size() > max_data_file_bytes)
+      return fail("", "larger than " + std::to_string(max_data_file_bytes >> 20) + " MiB, the limit for data files");
+    json_value::ParseFailure bad;
+    if (!json_value::parse(text, doc, bad))
+      return fail("", bad.describe(text));
     if (!doc.is_object()) return fail("", "expected an object with an \"objects\" array");
     auto objs = doc.find("objects");
     if (objs == doc.end() || !objs->is_array()) return fail("", "expected an \"objects\" array");
@@ -140,10 +130,64 @@ struct SceneReader::Impl {
     return named;
   }
 
+  // A field of any shape: lists item by item, records key by key, the rest by `decode`.
+  bool decode_field(const std::string& at, const std::string& field, const json& j, const FieldShape& shape,
+                    PlanValue& out) {
+    if (shape.kind != FieldKind::List) return decode(at, field, j, shape.kind, shape, out);
+    if (!j.is_array()) return fail(at, "field \"" + field + "\": expected a list, got " + json_value::describe(j));
+    out.kind = PlanValue::Kind::list;
+    for (size_t e = 0; e < j.size(); ++e) {
+      PlanValue item;
+      if (!decode(at, field + "[" + std::to_string(e) + "]", j[e], shape.element, shape, item)) return false;
+      out.items.push_back(std::move(item));
+    }
+    return true;
+  }
+
+  // A record is a JSON object of its fields; the ones left out keep the record's defaults.
+  bool decode_record(const std::string& at, const std::string& field, const json& j, const RecordInfo& rec,
+                     PlanValue& out) {
+    if (!j.is_object())
+      return fail(at, "field \"" + field + "\": expected a " + rec.name() + " object, got " + json_value::describe(j));
+    out.kind = PlanValue::Kind::list;
+    out.items.assign(rec.fields().size(), PlanValue{});
+    for (size_t i = 0; i < rec.fields().size(); ++i) out.items[i].value = rec.defaults()[i];
+    for (auto it = j.begin(); it != j.end(); ++it) {
+      int i = rec.index_of(it.key());
+      if (i < 0) return fail(at, "field \"" + field + "\": unknown key \"" + it.key() + "\" in a " + rec.name());
+      const RecordFieldInfo& f = rec.fields()[static_cast<size_t>(i)];
+      if (!decode_field(at, field + "." + f.name, it.value(), f, out.items[static_cast<size_t>(i)])) return false;
+    }
+    return true;
+  }
+
+  // An enumeration is written by member name or by number.
+  bool decode_enum(const std::string& at, const std::string& field, const json& j, const FieldShape& shape,
+                   PlanValue& out) {
+    int v = -1;
+    if (j.is_string()) v = shape.enum_value(j.get<std::string>());
+    else if (j.is_number_integer() && j.get<int64_t>() >= 0 && j.get<int64_t>() < int64_t(shape.enum_names.size()))
+      v = j.get<int>();
+    if (v >= 0) {
+      out.value = v;
+      return true;
+    }
+    std::string names;
+    for (const char* n : shape.enum_names) names += (names.empty() ? "" : ", ") + std::string(n);
+    return fail(at, "field \"" + field + "\": expected one of " + names + " or its number 0.." +
+                        std::to_string(shape.enum_names.size() - 1) + ", got " + json_value::describe(j));
+  }
+
   bool decode(const std::string& at, const std::string& field, const json& j, FieldKind kind,
-              const TypeInfo* ref_type, PlanValue& out) {
+              const FieldShape& shape, PlanValue& out) {
     auto bad = [&](const std::string& why) { return fail(at, "field \"" + field + "\": " + why); };
+    const TypeInfo* ref_type = shape.ref_type ? shape.ref_type() : nullptr;
     std::string why;
+    if (kind == FieldKind::Int && !shape.enum_names.empty()) return decode_enum(at, field, j, shape, out);
+    if (kind == FieldKind::Record) {
+      if (!shape.record) return bad("a record field without its record type");
+      return decode_record(at, field, j, *shape.record(), out);
+    }
     if (json_value::is_plain(kind)) {
       if (!json_value::decode_plain(j, kind, out.value, why)) return bad(why);
       return true;
@@ -281,20 +325,7 @@ struct SceneReader::Impl {
           if (!f) return fail(cat, "unknown field \"" + it.key() + "\"");
           PlanField pf;
           pf.field = f;
-          const TypeInfo* rt = f->ref_type ? f->ref_type() : nullptr;
-          if (f->kind == FieldKind::List) {
-            if (!it.value().is_array())
-              return fail(cat, "field \"" + f->name + "\": expected a list, got " + json_value::describe(it.value()));
-            pf.value.kind = PlanValue::Kind::list;
-            for (size_t e = 0; e < it.value().size(); ++e) {
-              PlanValue item;
-              if (!decode(cat, f->name + "[" + std::to_string(e) + "]", it.value()[e], f->element, rt, item))
-                return false;
-              pf.value.items.push_back(std::move(item));
-            }
-          } else if (!decode(cat, f->name, it.value(), f->kind, rt, pf.value)) {
-            return false;
-          }
+          if (!decode_field(cat, f->name, it.value(), *f, pf.value)) return false;
           pc.fields.push_back(std::move(pf));
         }
       }

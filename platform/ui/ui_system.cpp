@@ -43,11 +43,8 @@ SceneObject* pointer_target_for(SceneObject* hit) {
   return nullptr;
 }
 
-UiSystem::UiSystem(World& w) : world_(w) { w.get<Input>().add_listener(this); }
-
-UiSystem::~UiSystem() {
-  // Input was made first and goes last, so it is still there.
-  if (Input* in = world_.find<Input>()) in->remove_listener(this);
+UiSystem::UiSystem(World& w) : world_(w) {
+  input_ = w.get<Input>().events().connect([this](const InputEvent& e, InputOutcome* out) { on_input_event(e, out); });
 }
 
 Graphic* UiSystem::hit_test(Vec2 p) const {

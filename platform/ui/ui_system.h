@@ -19,14 +19,14 @@ class Graphic;
 class Joystick;
 class TextField;
 
-class UiSystem : public InputListener {
+class UiSystem {
  public:
   explicit UiSystem(World& w);
-  ~UiSystem() override;
   UiSystem(const UiSystem&) = delete;
   UiSystem& operator=(const UiSystem&) = delete;
 
-  void on_input_event(const InputEvent& e, InputOutcome* outcome) override;
+  // Hears every event the input pass applied.
+  void on_input_event(const InputEvent& e, InputOutcome* outcome);
 
   // The topmost hit target under a screen point among widgets that take input, or null.
   Graphic* hit_test(Vec2 p) const;
@@ -62,6 +62,7 @@ class UiSystem : public InputListener {
   World& world_;
   std::vector<Pointer> pointers_;
   Ref<TextField> focused_;
+  Connection input_;  // last: it ends before the state its slot reads
 };
 
 // The object that takes pointer events for a hit object: it or its nearest ancestor with an

@@ -152,20 +152,10 @@ void VehicleController::on_physics_tick() {
   RigidBody* body = object().get_component<RigidBody>();
   if (!body) return;
   const float dt = world().dt();
-  const bool authority = has_authority();
-  WheelCollider* wheels[4];
+  Wheels wheels;
   for (size_t i = 0; i < 4; ++i) wheels[i] = i < wheel_colliders_.size() ? wheel_colliders_[i].get() : nullptr;
-
-  if (!authority) {
-    // Another client drives: follow the stream, keep no stale input.
-    if (!body->is_kinematic()) body->set_kinematic(true);
-    following_ = true;
-    throttle_ = brake_ = steer_target_ = 0;
-    for (WheelCollider* w : wheels)
-      if (w) {
-        w->motor_torque = 0;
-        w->brake_torque = 0;
-      }
+  if (!has_authority()) {
+    follow_stream(*body, wheels);
     return;
   }
   if (following_) {
@@ -178,19 +168,55 @@ void VehicleController::on_physics_tick() {
     reinit_gears();
     --reinit_count_;
   }
+  if (gear_ != -1 && (gear_ < 1 || gear_ > std::max(static_cast<int>(gear_ratios_.size()), 1))) gear_ = 1;
 
   const float speed = dot(body->velocity(), object().forward());
-  const int n = static_cast<int>(gear_ratios_.size());
+  const int driven_count = measure_engine_speed(wheels);
+  shift_gears(speed, dt);
+  const bool reverse = gear_ == -1;
+  const float pedal = reverse ? brake_ : throttle_;
+  const float braking = reverse ? throttle_ : brake_;
+  float wheel_torque = 0;
+  if (engine_running_ && fuel_ > 0 && driven_count > 0)
+    wheel_torque = engine_torque(rpm_) * pedal * ratio_of(gear_) * efficiency / static_cast<float>(driven_count);
+  if (reverse) wheel_torque = -wheel_torque;
+  drive_wheels(wheels, {wheel_torque, braking, speed, dt, driven_count});
+
+  const Vec3 v = body->velocity();
+  if (std::isfinite(air_drag) && air_drag > 0) body->add_force(v * (-air_drag * v.length()));
+
+  // Fuel burns on the client that drives; the others get the level from the stream.
+  if (engine_running_ && fuel_ > 0) {
+    const float rate = fuel_idle_rate + (fuel_full_rate - fuel_idle_rate) * pedal;
+    fuel_ = std::max(0.0f, fuel_ - std::max(0.0f, rate) * dt);
+  }
+}
+
+void VehicleController::follow_stream(RigidBody& body, const Wheels& wheels) {
+  // Another client drives: follow the stream, keep no stale input.
+  if (!body.is_kinematic()) body.set_kinematic(true);
+  following_ = true;
+  throttle_ = brake_ = steer_target_ = 0;
+  for (WheelCollider* w : wheels)
+    if (w) {
+      w->motor_torque = 0;
+      w->brake_torque = 0;
+    }
+}
+
+float VehicleController::ratio_of(int gear) const {
   // Without gears the engine reaches no wheel; brakes and steering still act.
-  auto ratio_of = [&](int g) {
-    if (n == 0) return 0.0f;
-    return g == -1 ? gear_ratios_.front() : gear_ratios_[static_cast<size_t>(std::clamp(g, 1, n) - 1)];
-  };
-  if (gear_ != -1 && (gear_ < 1 || gear_ > std::max(n, 1))) gear_ = 1;
+  const int n = static_cast<int>(gear_ratios_.size());
+  if (n == 0) return 0.0f;
+  return gear == -1 ? gear_ratios_.front() : gear_ratios_[static_cast<size_t>(std::clamp(gear, 1, n) - 1)];
+}
+
+bool VehicleController::driven(size_t wheel) const {
+  return drive == static_cast<int>(Drive::all) || (drive == static_cast<int>(Drive::front)) == (wheel < 2);
+}
+
+int VehicleController::measure_engine_speed(const Wheels& wheels) {
   // Engine speed from the driven wheels.
-  auto driven = [&](size_t i) {
-    return drive == static_cast<int>(Drive::all) || (drive == static_cast<int>(Drive::front)) == (i < 2);
-  };
   float spin = 0;
   int driven_count = 0;
   for (size_t i = 0; i < 4; ++i)
@@ -199,10 +225,13 @@ void VehicleController::on_physics_tick() {
       ++driven_count;
     }
   if (driven_count) spin /= static_cast<float>(driven_count);
-  const float ratio = ratio_of(gear_);
-  rpm_ = std::max(idle_rpm, std::fabs(spin) * ratio * kRpmPerRadS);
+  rpm_ = std::max(idle_rpm, std::fabs(spin) * ratio_of(gear_) * kRpmPerRadS);
+  return driven_count;
+}
 
+void VehicleController::shift_gears(float speed, float dt) {
   // Automatic gearbox: reverse from a standstill on the brake, forward on the throttle.
+  const int n = static_cast<int>(gear_ratios_.size());
   since_shift_ += dt;
   // Holding the brake brings the car to rest; pressing it again at rest selects reverse.
   if (brake_ <= 0.1f) braking_to_stop_ = false;
@@ -219,38 +248,23 @@ void VehicleController::on_physics_tick() {
       since_shift_ = 0;
     }
   }
-  const bool reverse = gear_ == -1;
-  const float pedal = reverse ? brake_ : throttle_;
-  const float braking = reverse ? throttle_ : brake_;
-  const bool delivers = engine_running_ && fuel_ > 0;
-  const float used_ratio = ratio_of(gear_);
-  float wheel_torque = 0;
-  if (delivers && driven_count > 0)
-    wheel_torque = engine_torque(rpm_) * pedal * used_ratio * efficiency / static_cast<float>(driven_count);
-  if (reverse) wheel_torque = -wheel_torque;
+}
 
+void VehicleController::drive_wheels(const Wheels& wheels, const WheelInput& in) {
   // Steering eases toward the input, with less lock at speed.
-  steer_ = move_toward(steer_, steer_target_, std::max(0.0f, steer_speed) * dt);
-  const float lock = max_steer_angle * lerp(1.0f, 0.4f, std::fabs(speed) / 30.0f);
+  steer_ = move_toward(steer_, steer_target_, std::max(0.0f, steer_speed) * in.dt);
+  const float lock = max_steer_angle * lerp(1.0f, 0.4f, std::fabs(in.speed) / 30.0f);
   // The engine's inertia through the gearbox slows the driven wheels' spin-up.
+  const float used_ratio = ratio_of(gear_);
   const float felt = std::max(0.0f, engine_inertia) * used_ratio * used_ratio /
-                     static_cast<float>(std::max(driven_count, 1));
+                     static_cast<float>(std::max(in.driven_count, 1));
   for (size_t i = 0; i < 4; ++i) {
     WheelCollider* w = wheels[i];
     if (!w) continue;
     w->drive_inertia = driven(i) ? felt : 0;
-    w->motor_torque = driven(i) ? wheel_torque : 0;
-    w->brake_torque = braking * max_brake_torque;
+    w->motor_torque = driven(i) ? in.torque : 0;
+    w->brake_torque = in.braking * max_brake_torque;
     w->steer_angle = i < 2 ? steer_ * lock : 0;
-  }
-
-  const Vec3 v = body->velocity();
-  if (std::isfinite(air_drag) && air_drag > 0) body->add_force(v * (-air_drag * v.length()));
-
-  // Fuel burns on the client that drives; the others get the level from the stream.
-  if (engine_running_ && fuel_ > 0) {
-    const float rate = fuel_idle_rate + (fuel_full_rate - fuel_idle_rate) * pedal;
-    fuel_ = std::max(0.0f, fuel_ - std::max(0.0f, rate) * dt);
   }
 }
 

@@ -3,6 +3,7 @@
 // follow the maximum speed, steering, brakes, and the four wheel colliders it drives. Only the
 // client that owns the car's network view (or any client, for a car without one) drives; the
 // others follow the vehicle state sync.
+#include <array>
 #include <vector>
 
 #include "platform/core/component.h"
@@ -89,7 +90,18 @@ class VehicleController : public Component {
   void apply_remote(bool running, float fuel, float steer);
 
  private:
+  using Wheels = std::array<WheelCollider*, 4>;
+  struct WheelInput {
+    float torque, braking, speed, dt;
+    int driven_count;
+  };
   float engine_torque(float rpm) const;
+  void follow_stream(RigidBody& body, const Wheels& wheels);
+  float ratio_of(int gear) const;
+  bool driven(size_t wheel) const;
+  int measure_engine_speed(const Wheels& wheels);
+  void shift_gears(float speed, float dt);
+  void drive_wheels(const Wheels& wheels, const WheelInput& in);
   float wheel_radius() const;
   void update_visuals();
 

@@ -12,6 +12,7 @@
 namespace wy {
 
 class RigidBody;
+struct RaycastHit;
 
 struct WheelHit {
   Vec3 point{};
@@ -81,7 +82,20 @@ class WheelCollider : public Component {
   void on_physics_tick() override;
 
  private:
+  struct Mount {
+    Vec3 position, up, forward;  // the suspension's top, its axis, the steered heading
+  };
+  struct Spin {
+    float dt;
+    int steps;
+    float inertia, brake;
+  };
+  bool usable() const;
   void simulate(RigidBody& body, float dt);
+  void spin_in_air(float h, int steps, float inertia, float brake);
+  float suspension_load(RigidBody& body, const Mount& m) const;
+  float spin_against_tyre(const Spin& s, float load, float grip_x, float v_long, float denom);
+  void drive_on_ground(RigidBody& body, const RaycastHit& hit, const Mount& m, const Spin& s);
   float spin_ = 0;        // rad/s
   float spin_angle_ = 0;  // degrees, for the visual
   float compression_ = 0;

@@ -7,6 +7,8 @@
 
 #include "platform/animation/animator.h"
 #include "platform/camera/camera.h"
+#include "platform/camera/camera_brain.h"
+#include "platform/camera/camera_target_group.h"
 #include "platform/core/reflection.h"
 #include "platform/net/net_types.h"
 #include "platform/net/network_view.h"
@@ -20,6 +22,8 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/label.h"
+#include "player/character_controller.h"
+#include "player/look_panel.h"
 #include "shared/dispatch_table.h"
 #include "shared/fit_table.h"
 #include "shared/hud.h"
@@ -366,8 +370,10 @@ TEST_F(WorldTest, CharacterTemplateCarriesItsAnchorsOffTheRay) {
   EXPECT_EQ(c.name(), "Character0(Clone)");
   auto* view = c.get_component<wy::NetworkView>();
   ASSERT_TRUE(view);
-  ASSERT_EQ(view->observed.size(), 1u);
+  // The root pose first, then the controller's head, aim point and animation values.
+  ASSERT_EQ(view->observed.size(), 2u);
   EXPECT_TRUE(dynamic_cast<wy::TransformSync*>(view->observed[0].get()));
+  EXPECT_TRUE(dynamic_cast<game::CustomCharacterController*>(view->observed[1].get()));
   EXPECT_TRUE(c.get_component<wy::RigidBody>());
   EXPECT_TRUE(c.get_component<wy::CapsuleCollider>());
   EXPECT_EQ(c.layer(), layer::player_root);
@@ -409,6 +415,57 @@ TEST_F(WorldTest, CharacterTemplateCarriesItsAnchorsOffTheRay) {
     EXPECT_EQ(ref("ZadTrigger3"), second);
     EXPECT_EQ(ref("player"), &c);
   }
+}
+
+TEST_F(WorldTest, CharacterTemplateWiresTheControllerAndTheWorldItsLook) {
+  SceneObject& c = *character();
+  auto* ctl = c.get_component<game::CustomCharacterController>();
+  ASSERT_TRUE(ctl);
+  // Every editor-set reference points into this clone.
+  for (const auto& f : ctl->type().fields()) {
+    if (f.kind != wy::FieldKind::Object && f.kind != wy::FieldKind::Component) continue;
+    if (f.name == "moveStick" || f.name == "PV") continue;  // code-set
+    const wy::Value v = f.get(*ctl);
+    const SceneObject* o = nullptr;
+    if (const auto* r = std::get_if<wy::ObjectRef>(&v)) o = r->get();
+    if (const auto* r = std::get_if<wy::ComponentRef>(&v); r && r->get()) o = &r->get()->object();
+    ASSERT_TRUE(o) << f.name;
+    EXPECT_TRUE(o == &c || o->is_descendant_of(c)) << f.name;
+  }
+  EXPECT_EQ(ctl->mainCamera.get(), c.find_child("player/Camera"));
+  EXPECT_EQ(ctl->anim.get(), c.get_component<wy::Animator>());
+  for (const char* p : {"x", "y", "magnitude", "Blend", "MouseX", "Jump"}) EXPECT_TRUE(ctl->anim->has_parameter(p)) << p;
+  EXPECT_EQ(ctl->body[0]->name(), "player1");
+  EXPECT_EQ(ctl->body[9]->name(), "playerText");
+  // The camera follows the world's rig; the rig follows a target at eye height.
+  auto* brain = ctl->mainCamera->get_component<wy::CameraBrain>();
+  ASSERT_TRUE(brain);
+  SceneObject* rig_obj = lookup(by_tag(tag::CamRigFind));
+  ASSERT_TRUE(rig_obj);
+  EXPECT_EQ(brain->rig.get(), rig_obj->get_component<wy::CameraRig>());
+  EXPECT_TRUE(brain->rig->verticalInvert);
+  EXPECT_FALSE(brain->rig->horizontalInvert);
+  SceneObject* target = c.find_child("CameraTarget");
+  ASSERT_TRUE(target);
+  EXPECT_EQ(target->tag(), tag::CameraTarget);
+  EXPECT_NEAR(target->position().y - c.position().y, ctl->mainCamera->position().y - c.position().y, 1e-4f);
+  EXPECT_TRUE(c.find_child("Body/player5/rightHand"));
+  EXPECT_TRUE(lookup(by_tag(tag::GroupCameraTarget))->get_component<wy::CameraTargetGroup>());
+  // The jump button calls its own player's Jump.
+  auto* jump = c.find_child("PCanvas/JumpButton");
+  ASSERT_TRUE(jump);
+  auto* b = jump->get_component<wy::Button>();
+  ASSERT_TRUE(b);
+  const auto methods = std::get<wy::ValueList>(b->type().field("onClickMethods")->get(*b));
+  const auto objects = std::get<wy::ValueList>(b->type().field("onClickObjects")->get(*b));
+  ASSERT_EQ(methods.size(), 1u);
+  EXPECT_EQ(std::get<std::string>(methods[0]), "Jump");
+  EXPECT_EQ(std::get<wy::ObjectRef>(objects[0]).get(), &c);
+  // A full-width drag at 60 frames a second turns about half a turn.
+  auto* panel = lookup(by_tag(tag::PausePanel1))->get_component<game::CameraControllerPanel>();
+  ASSERT_TRUE(panel);
+  EXPECT_TRUE(panel->isMobile);
+  EXPECT_NEAR(1920.0f * 20 * panel->sensitivity / 3600, 180.0f, 10.0f);
 }
 
 }  // namespace

@@ -8,27 +8,31 @@ Everything the ray must reach sticks out of the body's collider.
 """
 
 import layout
+import tables
 from built import OWNERSHIP_BRIDGE, VEHICLE_CONTROLLER, VEHICLE_STATE_SYNC, WHEEL_COLLIDER, built
 from scenedata import CompRef, Obj, Ref
 from shapes import looks, solid_box, trigger_box
 
 WHEEL_UPRIGHT = (0.3, 0.7, 0.7)
 
-# corner number, corner name, ghost fit tag, position on the car
+# Every ghost carries its fit point's tag or name as the fit table has it (tables.py); the rows
+# below name the part that fits there.
+
+# corner number, corner name, the corner's stock wheel, position on the car
 CORNERS = [
-    (1, "FR", "RightWheelCar", (0.8, 0.35, 1.3)),
-    (2, "FL", "LeftWheelCar", (-0.8, 0.35, 1.3)),
-    (3, "RL", "BLeftWheelCar", (-0.8, 0.35, -1.3)),
-    (4, "RR", "BRightWheelCar", (0.8, 0.35, -1.3)),
+    (1, "FR", "wheel2", (0.8, 0.35, 1.3)),
+    (2, "FL", "wheel1", (-0.8, 0.35, 1.3)),
+    (3, "RL", "wheel3", (-0.8, 0.35, -1.3)),
+    (4, "RR", "wheel4", (0.8, 0.35, -1.3)),
 ]
 
 DOOR = (0.12, 0.8, 1.0)
-# number, ghost fit tag, model (handle) tag, position
+# number, the door's part, model (handle) tag, position
 DOORS = [
-    (1, "Mission1", "textZapas1", (-0.96, 0.8, 0.55)),
-    (2, "Mission2", "textZapas2", (0.96, 0.8, 0.55)),
-    (3, "Mission3", "textZapas3", (-0.96, 0.8, -0.5)),
-    (4, "Mission4", "textZapas4", (0.96, 0.8, -0.5)),
+    (1, "DoorFL", "textZapas1", (-0.96, 0.8, 0.55)),
+    (2, "DoorFR", "textZapas2", (0.96, 0.8, 0.55)),
+    (3, "DoorRL", "textZapas3", (-0.96, 0.8, -0.5)),
+    (4, "DoorRR", "textZapas4", (0.96, 0.8, -0.5)),
 ]
 
 SEAT = (0.55, 0.6, 0.6)
@@ -39,28 +43,29 @@ STEERING = (-0.45, 1.35, 0.55)
 ENGINE_BAY = (0.0, 1.2, 1.45)
 ENGINE_SIZE = (0.8, 0.4, 0.6)
 
-# Ghost and fitted model of the other fitted parts: relay field, name, tag, position, size,
-# whether the model is a ray target. None for a model means the part has no model of its own.
+# Ghost and fitted model of the other fitted parts: relay field of the ghost, the part, model
+# field, name and tag, position, size, whether the model is a ray target. None for a model
+# means the part has no model of its own. A ghost found by tag is named after its field.
 PAIRS = [
-    ("fakeKapot", "fakeKapot", "kapotfake", "Kapot", "Kapot", "kapot2", (0.0, 1.46, 1.45), (1.5, 0.08, 1.2), True),
-    ("fakeBagajnik", "fakeBagajnik", "bagajnikFake", "Bagajnik", "Bagajnik", "bagajnikOrig", (0.0, 1.04, -1.6), (1.4, 0.08, 0.9), True),
-    ("fakeBamperF", "fakeBamperF", "BumerF2", "BamperF", "BamperF", None, (0.0, 0.55, 2.2), (1.8, 0.3, 0.25), False),
-    ("fakeBamperR", "fakeBamperR", "BumperR2", "BamperR", "BamperR", None, (0.0, 0.55, -2.2), (1.8, 0.3, 0.25), False),
-    ("fakeLeftLight", "fakeLeftLight", "LightLeft2", "LeftLight", "LeftLight", None, (-0.6, 0.85, 2.15), (0.3, 0.2, 0.15), False),
-    ("fakeRightLight", "fakeRightLight", "LightRight2", "RightLight", "RightLight", None, (0.6, 0.85, 2.15), (0.3, 0.2, 0.15), False),
-    ("fakeZadFaraL", "fakeZadFaraL", "LeftLFake", "ZadFaraL", "ZadFaraL", None, (-0.6, 0.85, -2.15), (0.3, 0.2, 0.15), False),
-    ("fakeZadFaraR", "fakeZadFaraR", "RightLFake", "ZadFaraR", "ZadFaraR", None, (0.6, 0.85, -2.15), (0.3, 0.2, 0.15), False),
-    ("NewSpoilerFake", "SpoilerSportFake", None, "NewSpoiler", "NewSpoiler", None, (0.0, 1.25, -1.95), (1.4, 0.15, 0.35), False),
-    ("fakeBenz", "fakeBenz", "FUSE", None, None, None, (-0.95, 0.85, -1.5), (0.3, 0.4, 0.35), False),
-    ("BarrelFake", "barrelFake", None, None, None, None, (0.0, 1.55, -1.4), (0.6, 0.9, 0.6), False),
+    ("fakeKapot", "kapot", "Kapot", "Kapot", "kapot2", (0.0, 1.46, 1.45), (1.5, 0.08, 1.2), True),
+    ("fakeBagajnik", "bagajnik", "Bagajnik", "Bagajnik", "bagajnikOrig", (0.0, 1.04, -1.6), (1.4, 0.08, 0.9), True),
+    ("fakeBamperF", "BamperF", "BamperF", "BamperF", None, (0.0, 0.55, 2.2), (1.8, 0.3, 0.25), False),
+    ("fakeBamperR", "BamperR", "BamperR", "BamperR", None, (0.0, 0.55, -2.2), (1.8, 0.3, 0.25), False),
+    ("fakeLeftLight", "LeftLight", "LeftLight", "LeftLight", None, (-0.6, 0.85, 2.15), (0.3, 0.2, 0.15), False),
+    ("fakeRightLight", "RightLight", "RightLight", "RightLight", None, (0.6, 0.85, 2.15), (0.3, 0.2, 0.15), False),
+    ("fakeZadFaraL", "ZadFaraL", "ZadFaraL", "ZadFaraL", None, (-0.6, 0.85, -2.15), (0.3, 0.2, 0.15), False),
+    ("fakeZadFaraR", "ZadFaraR", "ZadFaraR", "ZadFaraR", None, (0.6, 0.85, -2.15), (0.3, 0.2, 0.15), False),
+    ("NewSpoilerFake", "NewSpoiler", "NewSpoiler", "NewSpoiler", None, (0.0, 1.25, -1.95), (1.4, 0.15, 0.35), False),
+    ("fakeBenz", "Benz", None, None, None, (-0.95, 0.85, -1.5), (0.3, 0.4, 0.35), False),
+    ("BarrelFake", "Barrel", None, None, None, (0.0, 1.55, -1.4), (0.6, 0.9, 0.6), False),
 ]
 
-# Seats: ghost field, ghost tag, model field, model tag, position.
+# Seats: ghost field, the seat's part, model field, model tag, position.
 SEATS = [
-    ("fakeSeatDriver", "LFake", "SeatDriver", "SeatOld1Pick", DRIVER_SEAT),
-    ("fakeNewSeat", "NewSeatFake1", "NewSeat", "SeatNew1Pick", DRIVER_SEAT),
-    ("fakeSeatTwo", "SeatTwoFake", "SeatTwo", "Seat2Old", PASSENGER_SEAT),
-    ("fakeNewSPas", "NewSeatPas2", "NewSeatPas", "Seat2New", PASSENGER_SEAT),
+    ("fakeSeatDriver", "SeatDriver", "SeatDriver", "SeatOld1Pick", DRIVER_SEAT),
+    ("fakeNewSeat", "newSeat1", "NewSeat", "SeatNew1Pick", DRIVER_SEAT),
+    ("fakeSeatTwo", "SeatTwo", "SeatTwo", "Seat2Old", PASSENGER_SEAT),
+    ("fakeNewSPas", "newSeat2", "NewSeatPas", "Seat2New", PASSENGER_SEAT),
 ]
 
 # Seat figure groups (the car relay's `player1`, `player12` to `player19`, ...): where each
@@ -80,6 +85,12 @@ EXIT_MARKERS = [
     ("ZadTrigger1", (1.7, 0.05, -0.7)),
     ("ZadTrigger2", (-1.7, 0.05, -0.7)),
 ]
+
+
+def ghost_name_and_tag(field, part):
+    """A ghost found by name carries that name and no tag; one found by tag is named `field`."""
+    kind, text = tables.fit_point(part)
+    return (text, None) if kind == "name" else (field, text)
 
 
 def figure_names(group):
@@ -112,10 +123,10 @@ def build():
     f["PVCAR"] = car
 
     wheels = car.child(Obj("Wheels"))
-    for n, corner, fit_tag, pos in CORNERS:
+    for n, corner, stock_wheel, pos in CORNERS:
         _part(wheels, f, f"Wheel{n}", corner, pos=pos, size=WHEEL_UPRIGHT, collider="trigger", material="Tyre")
         _part(wheels, f, f"Wheel{n}Colliders", f"Wheel{n}Colliders", pos=pos, material=None)
-        _part(wheels, f, f"fakeWheel{n}", f"fakeWheel{n}", tag=fit_tag, pos=pos, size=WHEEL_UPRIGHT,
+        _part(wheels, f, f"fakeWheel{n}", f"fakeWheel{n}", tag=tables.fit_tag(stock_wheel), pos=pos, size=WHEEL_UPRIGHT,
               collider="trigger", material="Ghost")
         # Holds the car up while the corner has no wheel; on the ray-skip layer, so the ghost in
         # the same place stays the ray's target.
@@ -128,15 +139,16 @@ def build():
             _part(wheels, f, f"NewWheelCollider{corner}{s}", f"NewWheelCollider{corner}{s}", pos=pos, material=None)
 
     doors = car.child(Obj("Doors"))
-    for n, fit_tag, handle_tag, pos in DOORS:
-        _part(doors, f, f"fakeDoor{n}", f"fakeDoor{n}", tag=fit_tag, pos=pos, size=DOOR, collider="trigger",
+    for n, door, handle_tag, pos in DOORS:
+        _part(doors, f, f"fakeDoor{n}", f"fakeDoor{n}", tag=tables.fit_tag(door), pos=pos, size=DOOR, collider="trigger",
               material="Ghost")
         model = _part(doors, f, f"Door{n}Orig", f"Door{n}Orig", tag=handle_tag, pos=pos, size=DOOR,
                       collider="trigger")
         model.add("Animator", controller="Door")  # bool "isOpen"
 
     body = car.child(Obj("BodyParts"))
-    for ghost_field, ghost_name, ghost_tag, model_field, model_name, model_tag, pos, size, target in PAIRS:
+    for ghost_field, fitted, model_field, model_name, model_tag, pos, size, target in PAIRS:
+        ghost_name, ghost_tag = ghost_name_and_tag(ghost_field, fitted)
         _part(body, f, ghost_field, ghost_name, tag=ghost_tag, pos=pos, size=size, collider="trigger",
               material="Ghost")
         if model_field:
@@ -158,8 +170,9 @@ def build():
     block.layer = "RaySkip"
 
     steering = car.child(Obj("Steering"))
-    for field, name, tag in (("fakeStWheel", "fakeStWheel", "StWheel2"), ("StWheel", "06SteeringF", None),
-                             ("fakeNewRul", "RulNewFake", None), ("NewRul", "RulNewF", None)):
+    for field, name, tag in (("fakeStWheel",) + ghost_name_and_tag("fakeStWheel", "StWheel"),
+                             ("StWheel", "06SteeringF", None),
+                             ("fakeNewRul",) + ghost_name_and_tag("fakeNewRul", "NewRul"), ("NewRul", "RulNewF", None)):
         _part(steering, f, field, name, tag=tag, pos=STEERING, size=(0.4, 0.4, 0.08), collider="trigger",
               material="Ghost" if field.startswith("fake") else "Part")
     # The object the steering hold buttons turn; it must come before the flashlight, which
@@ -169,11 +182,11 @@ def build():
     anim.add("NetworkView", view_id=layout.VIEW_STEERING_ANIMATION, ownership="takeover")
 
     seats = car.child(Obj("Seats"))
-    for ghost_field, ghost_tag, model_field, model_tag, pos in SEATS:
-        _part(seats, f, ghost_field, ghost_field, tag=ghost_tag, pos=pos, size=SEAT, collider="trigger",
+    for ghost_field, seat, model_field, model_tag, pos in SEATS:
+        _part(seats, f, ghost_field, ghost_field, tag=tables.fit_tag(seat), pos=pos, size=SEAT, collider="trigger",
               material="Ghost")
         _part(seats, f, model_field, model_field, tag=model_tag, pos=pos, size=SEAT, collider="trigger")
-    _part(seats, f, "fakeSeatRear", "fakeSeatRear", tag="SeatRear2", pos=REAR_SEAT, size=(1.4, 0.6, 0.6),
+    _part(seats, f, "fakeSeatRear", "fakeSeatRear", tag=tables.fit_tag("SeatRear"), pos=REAR_SEAT, size=(1.4, 0.6, 0.6),
           collider="trigger", material="Ghost")
     rear = _part(seats, f, "SeatRear", "SeatRear", pos=REAR_SEAT)
     # The rear places exist only once the rear seat is fitted.

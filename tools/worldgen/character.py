@@ -2,7 +2,7 @@
 
 import layout
 from built import built
-from scenedata import CompRef, Obj, Ref
+from scenedata import CompRef, Obj, Ref, SceneRef
 from shapes import looks, trigger_box
 
 EYE = 1.6
@@ -27,16 +27,36 @@ RAY_ORIGIN = (0.0, 0.0, 0.0)
 HAND_ANCHOR = (0.35, -0.5, 0.5)
 SECOND_ANCHOR = (-0.35, -0.45, 0.6)
 
-TEMPLATES = ["Character0"]
+# Every look a player may have; PlayerManager lists them all as `AllCharacters`.
+TEMPLATES = ["Character0", "Character1"]
+# The body material of each look.
+LOOKS = {"Character0": "Character", "Character1": "Character1"}
+
+
+# The controller asset's parameters: the walking floats, the look turn and the jump trigger.
+ANIMATOR_FLOATS = ["x", "y", "magnitude", "Blend", "MouseX"]
+ANIMATOR_TRIGGERS = ["Jump"]
+STEP_CLIPS = ["step1", "step2", "step3", "step4"]
+BODY_MASS = 70.0
+# The jump's impulse: 3.5 units a second of lift for a body of BODY_MASS.
+JUMP_IMPULSE = 3.5 * BODY_MASS
+CAMERA_RIG = "/CamRig"   # the world's look rig (world.py), which the player's camera follows
+CONTROLLER = "CustomCharacterController"
 
 
 def build(name):
     root = Obj(name, tag="Player", layer="PlayerRoot")
-    root.add("NetworkView", observed=[CompRef(root, "TransformSync")])
+    observed = [CompRef(root, "TransformSync")]
+    if built(CONTROLLER):
+        observed.append(CompRef(root, CONTROLLER))
+    root.add("NetworkView", observed=observed)
     root.add("TransformSync")
-    root.add("RigidBody", mass=70.0, constraints=16 | 32 | 64, interpolation=1, collision_detection=1)
+    root.add("RigidBody", mass=BODY_MASS, constraints=16 | 32 | 64, interpolation=1, collision_detection=1)
     root.add("CapsuleCollider", radius=0.35, height=1.8, center=[0.0, 0.9, 0.0])
-    root.add("Animator", controller="Character")
+    root.add("Animator", controller="Character", floatParameters=ANIMATOR_FLOATS,
+             triggerParameters=ANIMATOR_TRIGGERS)
+    root.add("SoundSource")
+    root.add("RigBuilder")
 
     # The player's own canvas comes first below the root, depth first.
     ui = root.child(Obj("PCanvas"))
@@ -46,30 +66,62 @@ def build(name):
               anchoredPosition=[40.0, -300.0, 0.0], sizeDelta=[120.0, 120.0, 0.0])
     voice.add("Image", sprite="microphone")
     voice.add("Button")
+    jump = ui.child(Obj("JumpButton"))
+    jump.add("UiRect", anchorMin=[1.0, 0.0, 0.0], anchorMax=[1.0, 0.0, 0.0], pivot=[1.0, 0.0, 0.0],
+             anchoredPosition=[-40.0, 40.0, 0.0], sizeDelta=[140.0, 140.0, 0.0])
+    jump.add("Image", sprite="jump")
+    jump.add("Button")
 
     holder = root.child(Obj("player", pos=(0.0, EYE, 0.0)))
     cam = holder.child(Obj("Camera", tag="MainCamera"))
     cam.add("Camera", cullingMask=layout.without(layout.PLAYER_CHAR, layout.DIEPLAYER))
     cam.add("AudioListener")
+    cam.add("CameraBrain", rig=SceneRef(CAMERA_RIG, "CameraRig"))
     ray = cam.child(Obj("rayGame", pos=RAY_ORIGIN))
     hand = cam.child(Obj("headtarget", pos=HAND_ANCHOR))
     second = cam.child(Obj("ZadTrigger3", pos=SECOND_ANCHOR))
 
     body = root.child(Obj("Body"))
+    parts = {}
     for part, pos, size in BODY:
         b = body.child(Obj(part, layer="PlayerChar", pos=pos))
         trigger_box(b, size)
-        looks(b, "Character")
-    body.child(Obj("ChristmasHead", layer="PlayerChar", active=False, pos=(0.0, 1.8, 0.0)))
-    body.child(Obj("playerText", layer="PlayerChar", pos=(0.0, 2.1, 0.0))).add("Label", text="")
+        looks(b, LOOKS[name])
+        parts[part] = b
+    right_hand = parts["player5"].child(Obj("rightHand", pos=(0.0, -0.3, 0.1)))
+    christmas = body.child(Obj("ChristmasHead", layer="PlayerChar", active=False, pos=(0.0, 1.8, 0.0)))
+    text = body.child(Obj("playerText", layer="PlayerChar", pos=(0.0, 2.1, 0.0)))
+    text.add("Label", text="")
 
-    root.child(Obj("head", pos=(0.0, EYE, 0.0)))
-    root.child(Obj("AimTarget", pos=(0.0, EYE, 0.7)))
-    root.child(Obj("map")).add("MinimapOverlay")
-    root.child(Obj("Cammap", pos=(0.0, 40.0, 0.0), rot=(90.0, 0.0, 0.0))).add(
-        "Camera", depth=-1, cullingMask=layout.without(layout.DIEPLAYER))
+    # The left arm reaches for the right hand.
+    ik = root.child(Obj("HandRig"))
+    ik.add("IkRig")
+    ik.add("TwoBoneIkConstraint", root=Ref(parts["player4"]), tip=Ref(parts["player4"]))
+
+    head = root.child(Obj("head", pos=(0.0, EYE, 0.0)))
+    aim = root.child(Obj("AimTarget", pos=(0.0, EYE, 0.7)))
+    # What the world's look rig follows on the owner's client (findcamrig).
+    root.child(Obj("CameraTarget", tag="CameraTarget", pos=(0.0, EYE, 0.0)))
+    minimap = root.child(Obj("map"))
+    minimap.add("MinimapOverlay")
+    cammap = root.child(Obj("Cammap", pos=(0.0, 40.0, 0.0), rot=(90.0, 0.0, 0.0)))
+    cammap.add("Camera", depth=-1, cullingMask=layout.without(layout.DIEPLAYER))
 
     if built("MissionComplite"):
         root.add("MissionComplite", rayGame=Ref(ray), player=Ref(root), headtarget=Ref(hand),
                  ZadTrigger3=Ref(second))
+    if built(CONTROLLER):
+        walking_body = {p: Ref(parts[p]) for p in parts}
+        root.add(CONTROLLER, jumpForce=JUMP_IMPULSE, PCanvas=Ref(ui), map=Ref(minimap), Cammap=Ref(cammap),
+                 anim=CompRef(root, "Animator"), rig=CompRef(root, "RigidBody"), mainCamera=Ref(cam),
+                 myAL=CompRef(cam, "AudioListener"), AimTarget=Ref(aim), head=Ref(head), player=Ref(holder),
+                 ChristmasHead=Ref(christmas), playerText=Ref(text), voiceButton=Ref(voice), **walking_body)
+        button = next(c for c in jump.components if c.type == "Button")
+        button.fields.update(onClickObjects=[Ref(root)], onClickTypes=[CONTROLLER], onClickMethods=["Jump"])
+    if built("TurnController"):
+        root.add("TurnController", _animator=CompRef(root, "Animator"))
+    if built("stepsound"):
+        root.add("stepsound", clips=STEP_CLIPS, audioSource=CompRef(root, "SoundSource"))
+    if built("rigsearch"):
+        ik.add("rigsearch", leftHandIk=CompRef(ik, "TwoBoneIkConstraint"), rigBuilder=CompRef(root, "RigBuilder"))
     return root

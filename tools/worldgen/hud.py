@@ -6,6 +6,13 @@ from built import DRIVING_CONTROLS, PEDAL_BUTTON, VEHICLE_CAMERA, built
 from scenedata import CompRef, Obj, Ref
 
 
+# Degrees per second at full look input while no "Sens" is stored. The panel's input is the
+# drag x frame time x 20 and the rig turns input x speed x frame time, so a drag of D pixels
+# turns D x 20 x speed / 3600 degrees at 60 frames a second: a full-width drag (1920) about
+# half a turn.
+LOOK_SENSITIVITY = 17.0
+
+
 def rect(obj, anchor, pos, size):
     a = [anchor[0], anchor[1], 0.0]
     return obj.add("UiRect", anchorMin=a, anchorMax=a, pivot=a, anchoredPosition=[pos[0], pos[1], 0.0],
@@ -47,6 +54,8 @@ def build(the_car):
     look = game.child(Obj("PausePanel1", tag="PausePanel1"))
     rect(look, (1.0, 0.0), (0.0, 0.0), (960.0, 1080.0))
     look.add("Image", color=[1.0, 1.0, 1.0, 0.0])
+    if built("CameraControllerPanel"):
+        look.add("CameraControllerPanel", isMobile=True, sensitivity=LOOK_SENSITIVITY)
     stick = game.child(Obj("MoveStick", tag="MoveStick"))
     rect(stick, (0.0, 0.0), (260.0, 260.0), (360.0, 360.0))
     stick.add("Image", sprite="joystick")

@@ -1,6 +1,7 @@
 """The 52 loose car parts: how the game finds each one, its collider, where it lies."""
 
 import layout
+import tables
 from built import built
 from scenedata import CompRef, Obj
 from shapes import looks, mesh, resting, solid_box, trigger_box
@@ -11,66 +12,82 @@ SEAT = (0.55, 0.9, 0.6)
 SPORT_PART = (0.4, 0.3, 0.35)
 LAMP = (0.3, 0.2, 0.15)
 
-# field of `MissionComplite`, found by ("tag" | "name", text), collider, place, size, mass.
-# The collider kind follows the claim call and drop of each part: a mesh for the parts taken
-# by "ClaimObject", the sport parts and the canister; a box for the stock and new wheels and
-# the new seats (the new steering wheel's collider is never touched; it has a box too).
-# Rows are in part-table order, which also fixes each part's view id.
-LOOSE_PARTS = [
-    ("wheel1", "tag", "LeftWheel", "box", "yard", WHEEL, 18.0),
-    ("wheel2", "tag", "RightWheel", "box", "yard", WHEEL, 18.0),
-    ("wheel3", "tag", "BLWheel", "box", "yard", WHEEL, 18.0),
-    ("wheel4", "tag", "BRWheel", "box", "yard", WHEEL, 18.0),
-    ("NewWheel1FL", "name", "WheelNew1FL", "box", "shop", WHEEL, 16.0),
-    ("NewWheel1FR", "name", "WheelNew1FR", "box", "shop", WHEEL, 16.0),
-    ("NewWheel1RL", "name", "WheelNew1RL", "box", "shop", WHEEL, 16.0),
-    ("NewWheel1RR", "name", "WheelNew1RR", "box", "shop", WHEEL, 16.0),
-    ("NewWheel2FL", "name", "WheelNew2FL", "box", "shop", WHEEL, 16.0),
-    ("NewWheel2FR", "name", "WheelNew2FR", "box", "shop", WHEEL, 16.0),
-    ("NewWheel2RL", "name", "WheelNew2RL", "box", "shop", WHEEL, 16.0),
-    ("NewWheel2RR", "name", "WheelNew2RR", "box", "shop", WHEEL, 16.0),
-    ("DoorFL", "tag", "DoorFL", "mesh", "yard", (1.1, 0.12, 1.0), 25.0),
-    ("DoorFR", "tag", "DoorFR", "mesh", "yard", (1.1, 0.12, 1.0), 25.0),
-    ("DoorRL", "tag", "DoorRL", "mesh", "yard", (1.0, 0.12, 1.0), 22.0),
-    ("DoorRR", "tag", "DoorRR", "mesh", "yard", (1.0, 0.12, 1.0), 22.0),
-    ("kapot", "tag", "kapot", "mesh", "yard", (1.5, 0.08, 1.2), 15.0),
-    ("bagajnik", "tag", "bagajnik", "mesh", "yard", (1.4, 0.08, 0.9), 12.0),
-    ("czulindr", "tag", "Czulindr", "mesh", "stand", ENGINE_PART, 6.0),
-    ("Crunk", "tag", "Crunk", "mesh", "stand", (0.6, 0.2, 0.2), 9.0),
-    ("Clutch", "tag", "Clutch", "mesh", "stand", (0.35, 0.12, 0.35), 5.0),
-    ("CylHead", "tag", "CylHead", "mesh", "stand", (0.6, 0.15, 0.3), 8.0),
-    ("CamVal", "tag", "CamVal", "mesh", "stand", (0.6, 0.08, 0.08), 2.0),
-    ("Belt", "tag", "Belt", "mesh", "stand", (0.3, 0.05, 0.3), 0.5),
-    ("OilPan", "tag", "OilPan", "mesh", "stand", (0.6, 0.15, 0.3), 4.0),
-    ("ValvesCover", "tag", "ValvesCover", "mesh", "stand", (0.6, 0.1, 0.3), 2.0),
-    ("HeadCover", "tag", "HeadCover", "mesh", "stand", (0.6, 0.1, 0.3), 2.0),
-    ("IntMan", "tag", "IntMan", "mesh", "stand", (0.5, 0.2, 0.2), 3.0),
-    ("ExMan", "tag", "ExMan", "mesh", "stand", (0.5, 0.2, 0.2), 4.0),
-    ("Carbur", "tag", "Carbur", "mesh", "stand", (0.25, 0.25, 0.25), 2.5),
-    ("AirFilter", "tag", "AirFilter", "mesh", "stand", (0.4, 0.12, 0.4), 1.5),
-    ("IgnSys", "tag", "IgnSys", "mesh", "stand", ENGINE_PART, 2.0),
-    ("Detal01", "name", "Detal01", "mesh", "shop", SPORT_PART, 8.0),
-    ("Detal02", "name", "Detal02", "mesh", "shop", (0.6, 0.08, 0.08), 2.0),
-    ("Detal03", "name", "Detal03", "mesh", "shop", ENGINE_PART, 6.0),
-    ("engine", "tag", "Engine", "mesh", "stand_top", (0.9, 0.7, 0.7), 150.0),
-    ("StWheel", "tag", "SteeringWheel", "mesh", "yard", (0.4, 0.08, 0.4), 2.0),
-    ("NewRul", "name", "RulNew", "box", "shop", (0.4, 0.08, 0.4), 2.0),
-    ("SeatDriver", "tag", "LF", "mesh", "yard", SEAT, 15.0),
-    ("SeatTwo", "tag", "SeatTwo", "mesh", "yard", SEAT, 15.0),
-    ("SeatRear", "tag", "SeatRear", "mesh", "yard", (1.4, 0.9, 0.6), 25.0),
-    ("newSeat1", "tag", "NewSeat1", "box", "shop", SEAT, 14.0),
-    ("newSeat2", "tag", "NewSeatPas1", "box", "shop", SEAT, 14.0),
-    ("BamperF", "tag", "BumperF", "mesh", "yard", (1.8, 0.3, 0.25), 8.0),
-    ("BamperR", "tag", "BumperR", "mesh", "yard", (1.8, 0.3, 0.25), 8.0),
-    ("LeftLight", "tag", "LightLeft", "mesh", "yard", LAMP, 1.5),
-    ("RightLight", "tag", "LightRight", "mesh", "yard", LAMP, 1.5),
-    ("ZadFaraL", "tag", "LLightPick", "mesh", "yard", LAMP, 1.0),
-    ("ZadFaraR", "tag", "RLightPick", "mesh", "yard", LAMP, 1.0),
-    ("NewSpoiler", "name", "SpoilerSport", "mesh", "shop", (1.4, 0.15, 0.35), 6.0),
-    ("Benz", "tag", "benz1", "mesh", "pump", (0.25, 0.4, 0.35), 5.0),
-    ("Barrel", "name", "barrel", "mesh", "car", (0.6, 0.9, 0.6), 20.0),
-]
-assert len(LOOSE_PARTS) == 52
+# Where each loose part lies, its size and its mass, by field of `MissionComplite`. How the game
+# finds it (tag or object name) and the order of the rows, which also fixes each part's view
+# id, are the part table's own (tables.py).
+PLACES = {
+    "wheel1": ("yard", WHEEL, 18.0),
+    "wheel2": ("yard", WHEEL, 18.0),
+    "wheel3": ("yard", WHEEL, 18.0),
+    "wheel4": ("yard", WHEEL, 18.0),
+    "NewWheel1FL": ("shop", WHEEL, 16.0),
+    "NewWheel1FR": ("shop", WHEEL, 16.0),
+    "NewWheel1RL": ("shop", WHEEL, 16.0),
+    "NewWheel1RR": ("shop", WHEEL, 16.0),
+    "NewWheel2FL": ("shop", WHEEL, 16.0),
+    "NewWheel2FR": ("shop", WHEEL, 16.0),
+    "NewWheel2RL": ("shop", WHEEL, 16.0),
+    "NewWheel2RR": ("shop", WHEEL, 16.0),
+    "DoorFL": ("yard", (1.1, 0.12, 1.0), 25.0),
+    "DoorFR": ("yard", (1.1, 0.12, 1.0), 25.0),
+    "DoorRL": ("yard", (1.0, 0.12, 1.0), 22.0),
+    "DoorRR": ("yard", (1.0, 0.12, 1.0), 22.0),
+    "kapot": ("yard", (1.5, 0.08, 1.2), 15.0),
+    "bagajnik": ("yard", (1.4, 0.08, 0.9), 12.0),
+    "czulindr": ("stand", ENGINE_PART, 6.0),
+    "Crunk": ("stand", (0.6, 0.2, 0.2), 9.0),
+    "Clutch": ("stand", (0.35, 0.12, 0.35), 5.0),
+    "CylHead": ("stand", (0.6, 0.15, 0.3), 8.0),
+    "CamVal": ("stand", (0.6, 0.08, 0.08), 2.0),
+    "Belt": ("stand", (0.3, 0.05, 0.3), 0.5),
+    "OilPan": ("stand", (0.6, 0.15, 0.3), 4.0),
+    "ValvesCover": ("stand", (0.6, 0.1, 0.3), 2.0),
+    "HeadCover": ("stand", (0.6, 0.1, 0.3), 2.0),
+    "IntMan": ("stand", (0.5, 0.2, 0.2), 3.0),
+    "ExMan": ("stand", (0.5, 0.2, 0.2), 4.0),
+    "Carbur": ("stand", (0.25, 0.25, 0.25), 2.5),
+    "AirFilter": ("stand", (0.4, 0.12, 0.4), 1.5),
+    "IgnSys": ("stand", ENGINE_PART, 2.0),
+    "Detal01": ("shop", SPORT_PART, 8.0),
+    "Detal02": ("shop", (0.6, 0.08, 0.08), 2.0),
+    "Detal03": ("shop", ENGINE_PART, 6.0),
+    "engine": ("stand_top", (0.9, 0.7, 0.7), 150.0),
+    "StWheel": ("yard", (0.4, 0.08, 0.4), 2.0),
+    "NewRul": ("shop", (0.4, 0.08, 0.4), 2.0),
+    "SeatDriver": ("yard", SEAT, 15.0),
+    "SeatTwo": ("yard", SEAT, 15.0),
+    "SeatRear": ("yard", (1.4, 0.9, 0.6), 25.0),
+    "newSeat1": ("shop", SEAT, 14.0),
+    "newSeat2": ("shop", SEAT, 14.0),
+    "BamperF": ("yard", (1.8, 0.3, 0.25), 8.0),
+    "BamperR": ("yard", (1.8, 0.3, 0.25), 8.0),
+    "LeftLight": ("yard", LAMP, 1.5),
+    "RightLight": ("yard", LAMP, 1.5),
+    "ZadFaraL": ("yard", LAMP, 1.0),
+    "ZadFaraR": ("yard", LAMP, 1.0),
+    "NewSpoiler": ("shop", (1.4, 0.15, 0.35), 6.0),
+    "Benz": ("pump", (0.25, 0.4, 0.35), 5.0),
+    "Barrel": ("car", (0.6, 0.9, 0.6), 20.0),
+}
+
+
+def collider(row):
+    """A mesh for the parts whose claim switches a mesh off or whose drop switches one back on
+    (the parts taken by "ClaimObject", the sport parts and the canister); a box for the rest,
+    the stock and new wheels and the new seats (the new steering wheel's collider is never
+    touched; it has a box too)."""
+    return "mesh" if row["claim_collider"] == "mesh_disabled" or row["drop_enables"] == "mesh" else "box"
+
+
+def loose_parts():
+    """field, found by ("tag" | "name"), text, collider, place, size, mass, in part-table order."""
+    rows = tables.parts()
+    fields = [r["field"] for r in rows]
+    if sorted(fields) != sorted(PLACES):
+        missing = sorted(set(fields) - set(PLACES))
+        unknown = sorted(set(PLACES) - set(fields))
+        raise SystemExit(f"parts.py: no place for {missing}; places for no part {unknown}")
+    return [(r["field"], r["found_by"], r["text"], collider(r)) + PLACES[r["field"]] for r in rows]
 
 
 def _places():
@@ -97,13 +114,13 @@ def build():
     """Returns the loose parts as root objects, and a map from field to object."""
     places = _places()
     roots, by_field = [], {}
-    for index, (field, kind, text, collider, where, size, mass) in enumerate(LOOSE_PARTS):
+    for index, (field, kind, text, collider_kind, where, size, mass) in enumerate(loose_parts()):
         spot = places[where].pop(0)
         o = Obj(object_name(field, kind, text), tag=text if kind == "tag" else None,
                 layer="Parts", pos=resting(spot, size))
         o.add("NetworkView", view_id=layout.VIEW_FIRST_LOOSE_PART + index)
         o.add("RigidBody", mass=mass)
-        if collider == "mesh":
+        if collider_kind == "mesh":
             mesh(o, size)
         else:
             solid_box(o, size)

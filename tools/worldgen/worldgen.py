@@ -1,10 +1,13 @@
 #!/usr/bin/env python3
-"""Generates the default world (scenes/world.json) and the player character templates
-(resources/NetTemplates/<name>.json).
+"""Generates the default world (scenes/world.json), the lobby (scenes/lobby.json), the player
+character templates and spawners (resources/NetTemplates/) and the lobby rows (resources/Lobby/).
 
     worldgen.py            write the files into the source tree
     worldgen.py --out DIR  write them under DIR instead
     worldgen.py --check    exit 1 when the files in the tree differ from what this writes
+
+The game's part table is read from the export the build writes (--tables; by default the one
+in build/, the README's build tree), so build before running it.
 """
 
 import argparse
@@ -17,8 +20,12 @@ sys.dont_write_bytecode = True  # run from the source tree; leave nothing behind
 import car
 import character
 import hud
+import layout
+import lobby
 import parts
+import spawning
 import stand
+import tables
 import yard
 from scenedata import document, dumps
 
@@ -33,18 +40,28 @@ def world():
     stand.wire(the_stand, stand_fields, the_car)
     # The car comes early: its steering animation object must be found before anything else
     # that carries the tag "CanLight".
-    roots = [yard.settings(), yard.sun(), yard.ground(), yard.pit(), yard.yard(), yard.spawn_points(),
-             the_car, the_stand]
+    layout.reset_view_ids()
+    spawn_root = yard.spawn_points()
+    roots = [yard.settings(), yard.sun(), yard.ground(), yard.pit(), yard.yard(), spawn_root]
+    roots += spawning.registries(spawn_root)
+    roots += [the_car, the_stand]
+    roots += yard.look_rig()
     roots += hud.build(the_car)
     roots += loose
     roots += [yard.shop_storage(), yard.fuel_pump()]
+    roots += spawning.spawners()
     return document(roots)
 
 
 def outputs():
-    files = {"scenes/world.json": world()}
+    files = {"scenes/world.json": world(), "scenes/lobby.json": document(lobby.build())}
     for name in character.TEMPLATES:
         files[f"resources/NetTemplates/{name}.json"] = document([character.build(name)])
+    files["resources/NetTemplates/PlayerManager.json"] = document([spawning.player_manager(character.TEMPLATES)])
+    for k in range(1, len(spawning.SPAWNERS) + 1):
+        files[f"resources/NetTemplates/{spawning.prop_name(k)}.json"] = document([spawning.prop(k)])
+    files["resources/Lobby/PlayerListItem.json"] = document([lobby.player_row()])
+    files["resources/Lobby/RoomListItem.json"] = document([lobby.room_row()])
     return {path: dumps(tree) + "\n" for path, tree in files.items()}
 
 
@@ -52,7 +69,10 @@ def main(argv):
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     ap.add_argument("--out", type=pathlib.Path, default=ROOT)
     ap.add_argument("--check", action="store_true")
+    ap.add_argument("--tables", type=pathlib.Path, default=ROOT / "build/generated/worldgen/tables.json",
+                    help="the part table export the build writes")
     args = ap.parse_args(argv)
+    tables.load(args.tables)
     files = outputs()
     if args.check:
         stale = []

@@ -2,6 +2,7 @@
 room, the fuel pump, and the scene's physics settings."""
 
 import layout
+from built import built
 from scenedata import Obj
 from shapes import looks, wall
 
@@ -80,3 +81,18 @@ def shop_storage():
 def fuel_pump():
     x, g, z = layout.PUMP
     return wall("FuelPump", (x, g + 0.9, z), (0.8, 1.8, 0.6), material="Pump")
+
+
+def look_rig():
+    """The one look rig of a client, which follows that client's own player (findcamrig), and
+    the group its camera target joins. The vertical axis turns against its input, so an upward
+    drag looks up."""
+    rig = Obj("CamRig", tag="CamRigFind")
+    rig.add("CameraRig", verticalInvert=True)
+    if built("findcamrig"):
+        rig.add("findcamrig")
+    group = Obj("GroupCameraTarget", tag="GroupCameraTarget")
+    group.add("CameraTargetGroup")
+    if built("FindTargetCamera"):
+        group.add("FindTargetCamera")
+    return [rig, group]

@@ -5,6 +5,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <array>
+#include <cmath>
 #include <map>
 #include <memory>
 #include <unordered_map>
@@ -22,6 +23,7 @@ inline btQuaternion bt(Quat q) { return {q.x, q.y, q.z, q.w}; }
 inline Vec3 wy_vec(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 inline Quat wy_quat(const btQuaternion& q) { return Quat{q.x(), q.y(), q.z(), q.w()}; }
 inline btTransform bt_pose(Vec3 p, Quat q) { return btTransform(bt(q), bt(p)); }
+inline bool finite3(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
 enum ObjectKind : int { kind_collider = 1, kind_body = 2 };
 
@@ -44,6 +46,7 @@ struct ColliderProxy {
   bool is_mover = false;
   Vec3 pose_pos{};
   Quat pose_rot{};
+  uint64_t synced_stamp = 0;  // transform stamp of its object when last written to Bullet
   int layer() const { return collider->object().layer(); }
   bool trigger() const { return built_trigger; }
 };
@@ -86,6 +89,20 @@ struct BodyProxy {
   Vec3 synced_velocity{};
   Vec3 synced_angular{};
   float warned_mass = 1;  // last unusable mass reported, so the log is not flooded
+  uint64_t pose_stamp = 0;  // transform stamps of the body and its colliders when last synced
+  bool was_active = true;   // awake at the last write-back
+};
+
+// A broadphase that files static colliders and triggers straight into its fixed set and pairs
+// a new one only with the moving set: a heap of overlapping static colliders is never walked
+// pair by pair (its pairs are all refused anyway).
+struct StaticAwareBroadphase : btDbvtBroadphase {
+  btBroadphaseProxy* createProxy(const btVector3& lo, const btVector3& hi, int shape_type, void* user,
+                                 int group, int mask, btDispatcher* dispatcher) override;
+  void destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override;
+  // Proxies of bodies: a resting one sits in the fixed set too, and a new static collider
+  // must still meet it.
+  std::vector<btDbvtProxy*> bodies;
 };
 
 class LayerFilter : public btOverlapFilterCallback {
@@ -113,7 +130,7 @@ struct PhysicsWorld::Impl {
   World& world;
   btDefaultCollisionConfiguration config;
   btCollisionDispatcher dispatcher{&config};
-  btDbvtBroadphase broadphase;
+  detail::StaticAwareBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
   btDiscreteDynamicsWorld dyn{&dispatcher, &broadphase, &solver, &config};
   detail::LayerFilter filter{*this};
@@ -137,14 +154,29 @@ struct PhysicsWorld::Impl {
   void sync();
   void apply_settings();
   void sync_collider(detail::ColliderProxy& p);
+  void join_body(detail::ColliderProxy& p, detail::BodyProxy& owner);
+  void add_standalone(detail::ColliderProxy& p);
+  void update_standalone(detail::ColliderProxy& p);
   void sync_body(detail::BodyProxy& b);
+  uint64_t pose_stamp_of(const detail::BodyProxy& b) const;
+  btTransform take_placement(detail::BodyProxy& b, const btTransform& frame);
+  void take_velocities(detail::BodyProxy& b);
+  void sync_children(detail::BodyProxy& b, const btTransform& frame);
   void rebuild_body(detail::BodyProxy& b);
   void configure_body(detail::BodyProxy& b, const detail::BodyConfig& cfg);
+  void make_follower(detail::BodyProxy& b, bool was_follower);
+  void set_mass_and_freedom(detail::BodyProxy& b);
+  void start_moving(detail::BodyProxy& b, bool was_follower);
+  void set_continuous(detail::BodyProxy& b);
+  void apply_body_gravity(detail::BodyProxy& b);
   void write_back();
   void update_triggers();
   void detach(detail::ColliderProxy& p);
   void remove_standalone(detail::ColliderProxy& p);
+  // Bodies touching the region wake at the next sync (one pass for every region noted since).
   void wake_region(const btVector3& lo, const btVector3& hi);
+  void wake_pending();
+  std::vector<std::pair<btVector3, btVector3>> pending_wakes;
   void refresh_all_proxies();
   void sync_for_query();
   bool collide(int a, int b) const {

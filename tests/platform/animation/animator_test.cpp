@@ -68,3 +68,17 @@ TEST_F(Anim, ParametersKeepTheirKindStatesAndEvents) {
   EXPECT_EQ(a.fire_event("Step"), 0);  // nobody declares it: logged
   EXPECT_TRUE(w.log().contains("\"Step\""));
 }
+
+TEST(AnimDeclared, ParametersOfTheControllerAssetExistFromCreationWithTheirKind) {
+  World w;
+  w.begin_batch();
+  Animator& a = w.create_object("Character").add_component<Animator>();
+  a.floatParameters = {"Blend", "x"};
+  a.triggerParameters = {"Jump"};
+  w.end_batch();
+  EXPECT_TRUE(a.has_parameter("Blend"));
+  EXPECT_EQ(a.get_float("Blend"), 0.0f);
+  EXPECT_FALSE(a.get_trigger("Jump"));
+  a.set_float("Jump", 1);  // a trigger: refused
+  EXPECT_TRUE(w.log().contains("\"Jump\""));
+}

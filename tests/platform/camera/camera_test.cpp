@@ -50,6 +50,42 @@ TEST(CameraModel, RaysThroughScreenPoints) {
   EXPECT_NEAR(std::asin(top.direction.y) * kRad2Deg, 30.0f, 1e-3f);  // half the field of view
 }
 
+TEST(CameraModel, WorldToScreenPointInvertsTheRayAndTellsBehind) {
+  World w;
+  SceneObject& o = w.create_object("cam");
+  Camera& c = o.add_component<Camera>();
+  o.set_pose({1, 2, 3}, euler(-20, 130, 0));
+  for (Vec3 px : {Vec3{960, 540, 0}, Vec3{100, 900, 0}, Vec3{1900, 20, 0}}) {
+    const Ray r = c.screen_point_to_ray(px);
+    const Vec3 back = c.world_to_screen_point(r.point_at(7));
+    EXPECT_NEAR(back.x, px.x, 1e-2f);
+    EXPECT_NEAR(back.y, px.y, 1e-2f);
+    EXPECT_GT(back.z, 0);
+  }
+  EXPECT_LT(c.world_to_screen_point(o.position() - o.forward() * 2).z, 0);
+  EXPECT_LE(c.world_to_screen_point(o.position() + o.right()).z, 0);  // beside the eye
+}
+
+TEST(CameraRigModel, InvertedAxesTurnAgainstTheirInput) {
+  World w(WorldSettings{.name = "rig", .seed = 1, .clock = {.frame_time = 0.02}});
+  CameraRig& rig = w.create_object("CamRig").add_component<CameraRig>();
+  rig.horizontalInputName.clear();
+  rig.verticalInputName.clear();
+  rig.horizontalMaxSpeed = rig.verticalMaxSpeed = 100;
+  rig.verticalInvert = true;
+  rig.horizontalInput = 1;
+  rig.verticalInput = 1;
+  w.step();
+  EXPECT_FLOAT_EQ(rig.yaw, 2.0f);
+  EXPECT_FLOAT_EQ(rig.pitch, -2.0f);  // a raised input looks up
+  EXPECT_GT(rig.object().forward().y, 0);
+  rig.verticalInvert = false;
+  rig.horizontalInvert = true;
+  w.step();
+  EXPECT_FLOAT_EQ(rig.yaw, 0.0f);
+  EXPECT_FLOAT_EQ(rig.pitch, 0.0f);
+}
+
 TEST(CameraRigModel, LookAxesTurnByInputTimesSpeedTimesFrameTimeAndClampPitch) {
   World w(WorldSettings{.name = "rig", .seed = 1, .clock = {.frame_time = 0.02}});
   SceneObject& target = w.create_object("CameraTarget");

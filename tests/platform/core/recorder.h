@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/core/world.h"
+#include "platform/ui/gui_event.h"
 
 namespace wy::test {
 
@@ -20,7 +21,7 @@ struct Journal {
   }
 };
 
-class Recorder : public Component {
+class Recorder : public Component, public GuiListener {
   WY_COMPONENT(Recorder)
  public:
   static void describe(TypeBuilder<Recorder>& t) {

@@ -9,6 +9,7 @@
 #include "platform/core/world.h"
 #include "platform/physics/character_mover.h"
 #include "platform/physics/collider.h"
+#include "platform/physics/contact_listener.h"
 #include "platform/physics/physics_settings.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/register.h"
@@ -45,7 +46,7 @@ inline RigidBody& add_body(SceneObject& o, float mass = 1) {
 inline PhysicsWorld& physics(World& w) { return w.get<PhysicsWorld>(); }
 
 // Writes "<label>:<event> <other object's name>" for every trigger contact and tap.
-class ContactLog : public Component {
+class ContactLog : public Component, public TriggerListener, public TapListener {
   WY_COMPONENT(ContactLog)
  public:
   static void describe(TypeBuilder<ContactLog>&) {}
