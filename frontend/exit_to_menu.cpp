@@ -21,7 +21,8 @@ wy::Component* live_room_manager(wy::World& w) {
 }  // namespace
 
 void exit_to_main_menu_now(wy::World& w, ExitFrom from) {
-  if (wy::Component* manager = live_room_manager(w)) w.destroy(manager->object());
+  if (wy::Component* manager = live_room_manager(w); manager && !manager->object().destroyed())
+    w.destroy(manager->object());
   if (from == ExitFrom::pause_panel) write_pref(w, prefkey::ExitSplashScreen, 1);
   w.get<wy::SceneManager>().load(scene_name::Menu);
   // Asked of the second entry whether or not this client is the master; the network honours
