@@ -13,6 +13,7 @@
 #include "platform/physics/rigid_body.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/input_field.h"
 #include "platform/ui/joystick.h"
 
 namespace wy::scenario {
@@ -72,6 +73,18 @@ void Executor::act_join(const Command& c) {
   std::erase_if(presses_, [&](const Press& p) { return p.client == c.client; });
   std::erase_if(reached_, [&](const auto& r) { return r.first.first == c.client; });
 }
+
+// As keys would: the field takes focus and the text goes after what it holds.
+void Executor::act_type(const Command& c) {
+  SceneObject& o = object(c.client, c.args[0].text);
+  auto* field = o.get_component<TextField>();
+  if (!field) throw Failure{fmt::format("{} has no input field", o.path())};
+  if (!field->takes_typing()) throw Failure{fmt::format("{} takes no typing (hidden, disabled or not interactable)", o.path())};
+  field->activate();
+  field->type(c.args[1].text);
+}
+
+void Executor::act_ping(const Command& c) { session_->set_ping(c.client, *parse_int(c.args[0].text)); }
 
 void Executor::act_focus(const Command& c) { input(c.client).inject().focus(*parse_bool(c.args[0].text)); }
 void Executor::act_pause(const Command& c) { input(c.client).inject().pause(*parse_bool(c.args[0].text)); }

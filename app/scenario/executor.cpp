@@ -89,6 +89,12 @@ void Executor::setup_room(const Command& c) {
   config_.clients = *parse_int(c.args[0].text);
 }
 
+void Executor::setup_clients(const Command& c) {
+  config_.offline = false;
+  config_.lobby = true;
+  config_.clients = *parse_int(c.args[0].text);
+}
+
 void Executor::setup_offline(const Command&) {
   config_.offline = true;
   config_.clients = 1;

@@ -40,6 +40,7 @@ class Executor {
   void setup_scene(const Command& c);
   void setup_character(const Command& c);
   void setup_spawn(const Command& c);
+  void setup_clients(const Command& c);
   void setup_late(const Command& c);
 
   // Actions.
@@ -60,6 +61,8 @@ class Executor {
   void act_pause(const Command& c);
   void act_set(const Command& c);
   void act_forge(const Command& c);
+  void act_type(const Command& c);
+  void act_ping(const Command& c);
 
   // Checks: `expect` runs the form its first word names (grammar.h), else a subject check.
   void expect(const Command& c);
@@ -69,6 +72,8 @@ class Executor {
   void expect_count(const Command& c);
   void expect_material(const Command& c);
   void expect_pref(const Command& c);
+  void expect_scene(const Command& c);
+  void expect_net(const Command& c);
   void remember(const Command& c);
 
  private:

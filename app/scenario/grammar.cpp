@@ -107,6 +107,27 @@ bool expect_pref_ok(const Command& c, std::string& e) {
   return false;
 }
 
+// `expect C scene ==|!= NAME|INDEX`
+bool expect_scene_ok(const Command& c, std::string& e) {
+  const auto& a = c.args;
+  if (a.size() == 3 && (a[1].text == "==" || a[1].text == "!=")) return true;
+  e = "expected: expect C scene ==|!= NAME|INDEX";
+  return false;
+}
+
+// `expect C net.PROPERTY OP VALUE`
+bool expect_net_ok(const Command& c, std::string& e) {
+  const auto& a = c.args;
+  if (!net_property(a[0].text)) {
+    e = fmt::format("\"{}\": expected net.connected, net.in_room, net.room, net.master, net.region, net.offline, "
+                    "net.players or net.nickname", a[0].text);
+    return false;
+  }
+  if (a.size() >= 3) return op_ok(a[1], e);
+  e = fmt::format("expected: expect C {} OP VALUE", a[0].text);
+  return false;
+}
+
 bool expect_ok(const Command& c, std::string& e) {
   const auto& a = c.args;
   if (const ExpectForm* f = expect_form(a[0])) return f->check(c, e);
@@ -250,6 +271,7 @@ const std::array kGrammar{
               return true;
             },
             &E::setup_spawn},
+    Grammar{"clients", setup, false, 1, 1, "clients N", [](C c, S e) { return int_ok(c.args[0], e, 1, 8); }, &E::setup_clients},
     Grammar{"tolerance", action, false, 1, 1, "tolerance X", [](C c, S e) { return float_ok(c.args[0], e, 0.0f, 1e6f); }, &E::act_tolerance},
     Grammar{"frames", action, false, 1, 1, "frames N", [](C c, S e) { return int_ok(c.args[0], e, 0, 1'000'000); }, &E::act_frames},
     Grammar{"aim", action, true, 1, 2, "aim C TARGET [DISTANCE]",
@@ -274,6 +296,8 @@ const std::array kGrammar{
             &E::act_set},
     Grammar{"call", action, true, 1, 2, "call C TARGET:Component.method [ARG]", call_ok, &E::act_call},
     Grammar{"forge", action, true, 2, 4, "forge C TARGET NAME [ARG] [--run-local]", forge_ok, &E::act_forge},
+    Grammar{"type", action, true, 2, 2, "type C TARGET \"TEXT\"", first_target_ok, &E::act_type},
+    Grammar{"ping", action, true, 1, 1, "ping C MS", [](C c, S e) { return int_ok(c.args[0], e, 0, 100'000); }, &E::act_ping},
     Grammar{"expect", check, true, 1, -1, "expect C TARGET.property OP VALUE", expect_ok, &E::expect},
     Grammar{"remember", action, true, 2, 2, "remember C NAME TARGET.property", remember_ok, &E::remember},
 };
@@ -286,6 +310,8 @@ const std::array kExpectForms{
     ExpectForm{"count", "expect C count #TAG|NAME OP N", count_ok, &E::expect_count},
     ExpectForm{"material", "expect C material NAME OP COLOUR", expect_material_ok, &E::expect_material},
     ExpectForm{"pref", "expect C pref KEY exists|absent|OP VALUE", expect_pref_ok, &E::expect_pref},
+    ExpectForm{"scene", "expect C scene ==|!= NAME|INDEX", expect_scene_ok, &E::expect_scene},
+    ExpectForm{"net.", "expect C net.PROPERTY OP VALUE", expect_net_ok, &E::expect_net},
 };
 
 }  // namespace
@@ -296,7 +322,8 @@ std::span<const ExpectForm> expect_forms() { return kExpectForms; }
 const ExpectForm* expect_form(const Token& first) {
   if (first.quoted) return nullptr;
   for (const auto& f : kExpectForms)
-    if (f.word == first.text) return &f;
+    // A word ending in a dot names a family: `net.` stands for `net.connected`, `net.room`, ...
+    if (f.word == first.text || (f.word.ends_with('.') && first.text.starts_with(f.word))) return &f;
   return nullptr;
 }
 
@@ -310,6 +337,23 @@ std::string known_verbs() {
   std::string s;
   for (const auto& g : kGrammar) s += fmt::format("{}{}", s.empty() ? "" : ", ", g.verb);
   return s;
+}
+
+}  // namespace wy::scenario
+
+namespace wy::scenario {
+
+const NetProperty* net_property(std::string_view subject) {
+  static constexpr NetProperty kNet[] = {
+      {"connected", FieldKind::Bool}, {"in_room", FieldKind::Bool},   {"room", FieldKind::String},
+      {"master", FieldKind::Bool},    {"region", FieldKind::String},  {"offline", FieldKind::Bool},
+      {"players", FieldKind::Int},    {"nickname", FieldKind::String},
+  };
+  if (!subject.starts_with("net.")) return nullptr;
+  subject.remove_prefix(4);
+  for (const auto& p : kNet)
+    if (p.name == subject) return &p;
+  return nullptr;
 }
 
 }  // namespace wy::scenario

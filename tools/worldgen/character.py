@@ -27,7 +27,10 @@ RAY_ORIGIN = (0.0, 0.0, 0.0)
 HAND_ANCHOR = (0.35, -0.5, 0.5)
 SECOND_ANCHOR = (-0.35, -0.45, 0.6)
 
-TEMPLATES = ["Character0"]
+# Every look a player may have; PlayerManager lists them all as `AllCharacters`.
+TEMPLATES = ["Character0", "Character1"]
+# The body material of each look.
+LOOKS = {"Character0": "Character", "Character1": "Character1"}
 
 
 # The controller asset's parameters: the walking floats, the look turn and the jump trigger.
@@ -83,7 +86,7 @@ def build(name):
     for part, pos, size in BODY:
         b = body.child(Obj(part, layer="PlayerChar", pos=pos))
         trigger_box(b, size)
-        looks(b, "Character")
+        looks(b, LOOKS[name])
         parts[part] = b
     right_hand = parts["player5"].child(Obj("rightHand", pos=(0.0, -0.3, 0.1)))
     christmas = body.child(Obj("ChristmasHead", layer="PlayerChar", active=False, pos=(0.0, 1.8, 0.0)))
