@@ -3,6 +3,7 @@
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <optional>
 
@@ -148,19 +149,24 @@ void PhysicsWorld::Impl::update_triggers() {
 }
 
 void PhysicsWorld::Impl::deliver(Collider& side, Collider& other, int kind) {
-  // The collider's own object hears it, and the object of the body it moves with.
-  std::vector<SceneObject*> targets{&side.object()};
-  // The registered body it moves with (as attached_body() finds it, without walking components).
+  // The collider's own object hears it, and the object of the body it moves with (the
+  // registered one, as attached_body() finds it, without walking components).
+  std::array<SceneObject*, 2> targets{&side.object(), nullptr};
   const BodyProxy* owner = side.proxy_ ? body_for(*side.proxy_) : nullptr;
   RigidBody* rb = side.proxy_ ? (owner ? owner->body : nullptr) : side.attached_body();
-  if (rb && &rb->object() != &side.object()) targets.push_back(&rb->object());
+  if (rb && &rb->object() != &side.object()) targets[1] = &rb->object();
+  // Most objects have no listener: they cost a look at each component's type.
+  auto listens = [](const SceneObject* t) {
+    if (t)
+      for (auto& c : t->components())
+        if (hook_cast<TriggerListener>(*c)) return true;
+    return false;
+  };
+  if (!listens(targets[0]) && !listens(targets[1])) return;
   static constexpr const char* hooks[] = {"on_trigger_enter", "on_trigger_stay", "on_trigger_exit"};
   Ref<Collider> self_ref(&side), other_ref(&other);
   for (SceneObject* t : targets) {
-    // Most objects have no listener: they cost a look at each component's type.
-    bool listens = false;
-    for (auto& c : t->components()) listens = listens || hook_cast<TriggerListener>(*c) != nullptr;
-    if (!listens) continue;
+    if (!listens(t)) continue;
     std::vector<Ref<Component>> comps;
     for (auto& c : t->components()) comps.emplace_back(c.get());
     for (auto& ref : comps) {
