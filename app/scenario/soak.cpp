@@ -94,6 +94,7 @@ class Soak {
     result_.rss_end_kb = rss_kb();
     if (checks_) {
       result_.warnings = checks_->warnings();
+      result_.warning_lines = checks_->warning_summary();
       result_.checks = checks_->checks();
     }
     return result_;
@@ -237,6 +238,7 @@ std::string format_soak(const SoakResult& r, const SoakSettings& s) {
                                  "{} players put back, {} checks, {} warnings, rss {} -> {} MB",
                                  s.clients, s.minutes, s.seed, r.frames, r.actions, r.presses, r.rejoins, r.respawns,
                                  r.checks, r.warnings, r.rss_start_kb / 1024, r.rss_end_kb / 1024);
+  line += r.warning_lines;
   return r.passed ? "soak passed: " + line : "soak FAILED: " + r.message + "\n  " + line;
 }
 

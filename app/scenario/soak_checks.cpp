@@ -74,6 +74,20 @@ std::string SoakChecks::every_frame(bool minute, long rss_kb) {
   return compare_clients();
 }
 
+void SoakChecks::note_warning(int c, const std::string& text) {
+  ++warnings_;
+  const std::string key = fmt::format("client {}: {}", c, text.substr(0, 200));
+  for (auto& [t, n] : warning_texts_)
+    if (t == key) return (void)++n;
+  if (warning_texts_.size() < 8) warning_texts_.emplace_back(key, 1);
+}
+
+std::string SoakChecks::warning_summary() const {
+  std::string s;
+  for (const auto& [t, n] : warning_texts_) s += fmt::format("\n    {}x {}", n, t);
+  return s;
+}
+
 std::string SoakChecks::logs_and_hooks() {
   for (int c = 1; c <= session_.clients(); ++c) {
     Seen& s = seen_[static_cast<size_t>(c)];
@@ -86,7 +100,7 @@ std::string SoakChecks::logs_and_hooks() {
     if (s.log_lines > lines.size()) s.log_lines = 0;  // the log dropped its older half
     while (s.log_lines < lines.size()) {
       const LogLine& l = lines[s.log_lines++];
-      if (l.level == LogLevel::warning) ++warnings_;
+      if (l.level == LogLevel::warning) note_warning(c, l.text);
       if (l.level == LogLevel::error) {
         client_ = c;
         return "error logged: " + l.text;
