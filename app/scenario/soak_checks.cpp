@@ -14,6 +14,9 @@ namespace wy::scenario {
 namespace {
 
 constexpr uint64_t kSecond = 60;
+// A call sent this many frames ago has arrived everywhere, and so has the next state stream
+// of the car (ten a second), which carries its fuel from the owner to the others.
+constexpr uint64_t kInFlight = 9;
 constexpr uint64_t kSettleFrames = 120;  // a joiner's state and players arrive meanwhile
 constexpr size_t kDiffLines = 4;
 
@@ -64,8 +67,7 @@ std::string SoakChecks::every_frame(bool minute, long rss_kb) {
     due_ = true;
     due_since_ = now;
   }
-  // A call sent in this frame is still on its way; one sent before has arrived everywhere.
-  if (!due_ || session_.last_call_frame() >= now) {
+  if (!due_ || session_.last_call_frame() + kInFlight > now) {
     if (due_ && now - due_since_ >= kSecond) due_ = false;  // a busy second: next one
     return {};
   }
