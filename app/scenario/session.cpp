@@ -8,6 +8,7 @@
 
 #include "app/scenario/look.h"
 #include "app/scenario/values.h"
+#include "frontend/offline_save_rule.h"
 #include "platform/core/resources.h"
 #include "platform/net/messages.h"
 #include "platform/net/network.h"
@@ -141,6 +142,7 @@ bool Session::setup_world(World& w, int index, std::string& error) {
   probe.session = this;
   probe.client = client;
   w.get<Preferences>().use_memory();
+  game::install_offline_save_rule(w);
   auto& scenes = w.get<SceneManager>();
   if (!scenes.open_project(config_.project)) {
     error = fmt::format("project {}: {}", config_.project.string(), scenes.last_error());
