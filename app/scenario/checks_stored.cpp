@@ -9,6 +9,7 @@
 #include "platform/prefs/preferences.h"
 #include "platform/net/network.h"
 #include "platform/render/material.h"
+#include "platform/save/save_store.h"
 #include "platform/scene/scene_manager.h"
 
 namespace wy::scenario {
@@ -55,6 +56,15 @@ void Executor::expect_pref(const Command& c) {
   std::string e;
   if (!parse_value(value_text(a, 3), *kind_of(found), want, e)) throw Failure{fmt::format("{}: {}", subject, e)};
   expect_holds(c, subject, found, *parse_op(a[2].text), want);
+}
+
+// `expect C save exists|absent`: the client's save file, by the store's one name.
+void Executor::expect_save(const Command& c) {
+  const SaveStore& store = session_->world(c.client).get<SaveStore>();
+  const bool want = c.args[1].text == "exists";
+  if (store.exists() != want)
+    throw Failure{fmt::format("client {}: expected the save file {} to {}, found it {}", c.client, store.file_name(),
+                              want ? "exist" : "be absent", want ? "absent" : "there")};
 }
 
 }  // namespace wy::scenario
