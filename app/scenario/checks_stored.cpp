@@ -17,12 +17,9 @@ namespace {
 
 // What a preference holds, in the type it was stored with; unset when it is missing.
 Value stored_value(Preferences& p, const std::string& key) {
-  if (!p.has_key(key)) return {};
-  const float f = p.get_float(key, std::numeric_limits<float>::quiet_NaN());
-  if (!std::isnan(f)) return f;  // a float is never stored as NaN
-  static const std::string none = "\x01(not a string)";
-  if (std::string s = p.get_string(key, none); s != none) return s;
-  return p.get_int(key);
+  const PrefValue* v = p.stored(key);
+  if (!v) return {};
+  return std::visit([](const auto& x) { return Value(x); }, *v);
 }
 
 }  // namespace

@@ -81,6 +81,12 @@ TEST_F(ExitToMenu, TheMastersPausePanelExitHandsTheRoomToTheSecondPlayer) {
   EXPECT_TRUE(h.net(0).in_room());
   EXPECT_FALSE(in_menu(h.world(1)));
   EXPECT_FALSE(pref_present(h.world(1), prefkey::ExitSplashScreen));
+
+  // The new master is itself the second entry: it hands nothing on.
+  panel(h.world(1)).exit(ExitFrom::death_screen);
+  EXPECT_TRUE(h.log(1).contains("set master client " + std::to_string(second) + " refused: not another player"));
+  h.step(5);
+  EXPECT_EQ(h.net(0).master_actor(), second);
 }
 
 TEST_F(ExitToMenu, ANonMastersDeathScreenExitAsksInVainAndWritesNoSplashKey) {
