@@ -1,8 +1,6 @@
 // Checks of what a client keeps outside its scene objects: shared materials by name, its
 // stored preferences, the scene it shows and its networking state.
-#include <cmath>
 #include <fmt/format.h>
-#include <limits>
 
 #include "app/scenario/executor.h"
 #include "app/scenario/grammar.h"
