@@ -33,6 +33,8 @@ BUILT = frozenset([
     "MouseOrbitDemo",
     "SetColorCar",
     "SyncColors",
+    "SaveMark",
+    "AutoSave",
     "RoomManager",
     "Launcher",
     "MenuManager",
