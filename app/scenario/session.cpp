@@ -119,6 +119,8 @@ void Session::on_wire(int client, bool sent, const std::vector<uint8_t>& bytes) 
   net::Decoded d = net::decode(bytes);
   if (!d.message) return;
   if (const auto* rpc = std::get_if<net::Rpc>(&*d.message)) {
+    if (sent) last_call_frame_ = frame();
+    if (!config_.record_calls && !tracing()) return;
     const int sender = sent ? (harness_ ? net(client).local_actor() : 0) : rpc->sender;
     calls_.push_back({sent, client, rpc->view, rpc->method, rpc->arg, sender, frame()});
     if (tracing())
@@ -176,6 +178,7 @@ bool Session::start(std::string& error) {
   RoomHarnessSettings hs;
   hs.frame_time = config_.dt;
   hs.seed = config_.seed;
+  hs.record_calls = config_.record_calls;
   hs.setup = [this](World& w, int index) {
     std::string e;
     if (!setup_world(w, index, e) || !apply_prefs(index + 1, e) || !add_room_manager(w, e)) setup_errors_.push_back(e);

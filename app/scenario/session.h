@@ -46,6 +46,7 @@ struct SessionConfig {
   std::vector<Target> spawns;     // client i takes spawn (i - 1) mod count
   std::vector<PrefSetting> prefs;
   std::vector<int> late;          // clients held back until they join
+  bool record_calls = true;       // keep every remote call for the checks (long runs do not)
 };
 
 // The room every online session plays in.
@@ -98,6 +99,8 @@ class Session {
   SceneObject* player(int viewer, int owner);
 
   int count_calls(int client, bool sent, std::string_view method) const;
+  // The frame in which some client last put a remote call on the wire.
+  uint64_t last_call_frame() const { return last_call_frame_; }
   const std::vector<WireCall>& calls() const { return calls_; }
 
   // Puts a call on client's wire on `view` without running anything on the client itself, or,
@@ -149,6 +152,7 @@ class Session {
   std::vector<bool> present_;         // by client - 1
   std::map<int, bool> joined_before_;  // a join then starts on a fresh world
   std::vector<WireCall> calls_;
+  uint64_t last_call_frame_ = 0;
   std::vector<std::string> setup_errors_;
   int scene_index_ = -1;
   std::unique_ptr<RoomHarness> harness_;

@@ -34,6 +34,13 @@ void run_room(benchmark::State& state, int clients, bool offline) {
   const double game = game_seconds();
   const int frames = static_cast<int>(game / cfg.dt + 0.5);
   double seconds = 0, heap = 0;
+  {
+    // A first room fills the process-wide caches (types, parsed templates, the allocator's
+    // own pools), so the heap measured below is what a world holds.
+    scenario::Session warm(cfg, nullptr);
+    std::string ignored;
+    warm.start(ignored);
+  }
   for (auto _ : state) {
     const size_t before = heap_in_use();
     scenario::Session session(cfg, nullptr);

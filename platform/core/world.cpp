@@ -215,6 +215,7 @@ SceneObject& World::clone(const SceneObject& source, SceneObject* parent) {
     dst.local_position_ = src.local_position_;
     dst.local_rotation_ = src.local_rotation_;
     dst.local_scale_ = src.local_scale_;
+    dst.touch_transform();
     dst.active_self_ = src.active_self_;
     if (into) {
       dst.parent_ = into;

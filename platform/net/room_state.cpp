@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <fmt/format.h>
 #include <map>
+#include <set>
+#include <span>
 #include <string_view>
 
 #include "platform/core/component.h"
@@ -21,11 +23,28 @@ namespace {
 constexpr std::string_view kPhysicsFields[] = {"use_gravity", "is_kinematic", "constraints", "interpolation",
                                                "velocity", "angular_velocity", "is_trigger"};
 
-bool shared_field(const FieldInfo& f) {
-  if (f.saved) return true;
-  for (std::string_view n : kPhysicsFields)
-    if (f.name == n) return true;
+// Left to the stream on an object whose view streams its state.
+constexpr std::string_view kStreamedFields[] = {"is_kinematic", "velocity", "angular_velocity"};
+
+bool in(std::string_view name, std::span<const std::string_view> list) {
+  for (std::string_view n : list)
+    if (n == name) return true;
   return false;
+}
+
+// What to leave out of a capture: what components keep to their own client, and motion.
+struct Capture {
+  std::set<const SceneObject*> local;
+  bool with_motion = true;
+};
+
+bool streamed(const SceneObject& o) {
+  const auto* v = o.get_component<NetworkView>();
+  return v && !v->observed.empty();
+}
+
+bool shared_field(const FieldInfo& f) {
+  return f.saved || in(f.name, kPhysicsFields);
 }
 
 const NetworkView* own_view(const SceneObject& o) {
@@ -221,16 +240,22 @@ bool value_of(World& w, const std::vector<std::string_view>& words, size_t& at, 
 // ---------------------------------------------------------------- one object
 
 // `name active tag parent pos rot components (type index enabled fields (name value)...)...`
-std::string entry_of(const SceneObject& o) {
+std::string entry_of(const SceneObject& o, const Capture& cap) {
   std::vector<std::string> words{escape(name_of(&o)), o.active_self() ? "1" : "0", escape(o.tag()), escape(name_of(o.parent()))};
-  words_of(o.local_position(), words);
-  words_of(o.local_rotation(), words);
+  const bool stream = streamed(o);
+  const bool motion = cap.with_motion && !stream;
+  if (motion) {
+    words_of(o.local_position(), words);
+    words_of(o.local_rotation(), words);
+  } else {
+    words.insert(words.end(), {"n", "n"});
+  }
   std::map<const TypeInfo*, int> seen;
   for (const auto& c : o.components()) {
     if (c->destroyed()) continue;
     std::vector<std::string> fields;
     for (const auto& f : c->type().fields()) {
-      if (!shared_field(f)) continue;
+      if (!shared_field(f) || (!motion && in(f.name, kStreamedFields))) continue;
       fields.push_back(escape(f.name));
       words_of(f.get(*c), fields);
     }
@@ -245,10 +270,11 @@ std::string entry_of(const SceneObject& o) {
   return s;
 }
 
-void visit_shared(SceneObject& root, std::vector<std::string>& out) {
-  out.push_back(entry_of(root));
+void visit_shared(SceneObject& root, const Capture& cap, std::vector<std::string>& out) {
+  if (cap.local.count(&root)) return;
+  out.push_back(entry_of(root, cap));
   for (SceneObject* c : root.children())
-    if (!own_view(*c)) visit_shared(*c, out);
+    if (!own_view(*c)) visit_shared(*c, cap, out);
 }
 
 std::vector<std::string_view> split(std::string_view s) {
@@ -291,10 +317,21 @@ void apply_components(World& w, SceneObject& o, const std::vector<std::string_vi
 
 }  // namespace
 
-std::vector<std::string> capture_room_state(World& w) {
-  std::vector<std::string> out;
+std::vector<std::string> capture_room_state(World& w, bool with_motion) {
+  std::vector<NetworkView*> roots;
   for (NetworkView* v : w.find_components<NetworkView>(true))
-    if (v->networked() && v->is_scene_view()) visit_shared(v->object(), out);
+    if (v->networked() && v->is_scene_view()) roots.push_back(v);
+  Capture cap;
+  cap.with_motion = with_motion;
+  std::vector<const SceneObject*> local;
+  for (NetworkView* v : roots)
+    v->object().visit([&](SceneObject& o) {
+      for (const auto& c : o.components())
+        if (const auto* keeper = dynamic_cast<const LocalObjects*>(c.get()); keeper && !c->destroyed()) keeper->local_objects(local);
+    });
+  cap.local.insert(local.begin(), local.end());
+  std::vector<std::string> out;
+  for (NetworkView* v : roots) visit_shared(v->object(), cap, out);
   return out;
 }
 

@@ -83,8 +83,10 @@ void PhysicsWorld::Impl::update_triggers() {
 void PhysicsWorld::Impl::deliver(Collider& side, Collider& other, int kind) {
   // The collider's own object hears it, and the object of the body it moves with.
   std::vector<SceneObject*> targets{&side.object()};
-  if (RigidBody* rb = side.attached_body())
-    if (&rb->object() != &side.object()) targets.push_back(&rb->object());
+  // The registered body it moves with (as attached_body() finds it, without walking components).
+  const BodyProxy* owner = side.proxy_ ? body_for(*side.proxy_) : nullptr;
+  RigidBody* rb = side.proxy_ ? (owner ? owner->body : nullptr) : side.attached_body();
+  if (rb && &rb->object() != &side.object()) targets.push_back(&rb->object());
   static constexpr const char* hooks[] = {"on_trigger_enter", "on_trigger_stay", "on_trigger_exit"};
   Ref<Collider> self_ref(&side), other_ref(&other);
   for (SceneObject* t : targets) {

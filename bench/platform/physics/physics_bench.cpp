@@ -1,6 +1,8 @@
 // Ray casts against a field of 500 colliders, and one physics step of a yard-sized scene.
 #include <benchmark/benchmark.h>
 
+#include <memory>
+
 #include "app/runner.h"
 #include "platform/core/world.h"
 #include "platform/physics/collider.h"
@@ -97,6 +99,31 @@ void BM_PhysicsStepYard(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_PhysicsStepYard);
+
+// The first step of a heap of overlapping static boxes (each touching every other) with one
+// ball falling onto it: static pairs must cost nothing.
+void BM_FirstStepOverlappingStatics(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto w = std::make_unique<World>(quiet());
+    for (int i = 0; i < n; ++i) {
+      SceneObject& o = w->create_object("b");
+      o.set_position({0.001f * static_cast<float>(i % 100), 0, 0.001f * static_cast<float>(i / 100)});
+      o.add_component<BoxCollider>().set_size({2, 2, 2});
+    }
+    SceneObject& ball = w->create_object("ball");
+    ball.set_position({0, 3, 0});
+    ball.add_component<SphereCollider>().set_radius(0.5f);
+    ball.add_component<RigidBody>().set_mass(1);
+    state.ResumeTiming();
+    w->step();
+    state.PauseTiming();
+    w.reset();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_FirstStepOverlappingStatics)->Arg(5000)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond);
 
 // One physics step of the game world as scene data builds it (the yard, the car, the parts).
 void BM_PhysicsStepDefaultWorld(benchmark::State& state) {
