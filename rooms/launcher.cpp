@@ -62,14 +62,14 @@ void Launcher::open(std::string_view name) {
 }
 
 void Launcher::on_create() {
-  REGION = world().get<wy::Preferences>().get_string(pref::REGION);
+  REGION = world().get<wy::Preferences>().get_string(prefkey::REGION.key());
   roomOptions_.max_players = kRoomMaxPlayers;
   world().get<wy::Network>().settings().automatically_sync_scene = true;
   world().get<LauncherSlot>().instance = this;
 }
 
 void Launcher::on_first_tick() {
-  language = world().get<wy::Preferences>().get_string(pref::Language);
+  language = world().get<wy::Preferences>().get_string(prefkey::Language.key());
   clear_cache();
   auto& config = world().get<ServerConfig>();
   if (const RegionRow* row = region_row(REGION)) {

@@ -18,7 +18,7 @@ void PlayerManager::describe(wy::TypeBuilder<PlayerManager>& t) {
 
 void PlayerManager::on_first_tick() {
   PV = object().get_component<wy::NetworkView>();
-  i = world().get<wy::Preferences>().get_int(pref::chosenSkin1, 0);
+  i = world().get<wy::Preferences>().get_int(prefkey::chosenSkin1.key(), 0);
   if (!PV || !PV->is_mine()) return;
   if (AllCharacters.empty()) {
     world().log().warn("{}: AllCharacters is empty; no player is created", describe_location());

@@ -13,9 +13,9 @@ void setregion::describe(wy::TypeBuilder<setregion>& t) {
   t.method("ASIA", &setregion::ASIA);
 }
 
-void setregion::Europe() { world().get<wy::Preferences>().set_string(pref::REGION, "eu"); }
-void setregion::Russia() { world().get<wy::Preferences>().set_string(pref::REGION, "ru"); }
-void setregion::USA() { world().get<wy::Preferences>().set_string(pref::REGION, "us"); }
-void setregion::ASIA() { world().get<wy::Preferences>().set_string(pref::REGION, "asia"); }
+void setregion::Europe() { world().get<wy::Preferences>().set_string(prefkey::REGION.key(), "eu"); }
+void setregion::Russia() { world().get<wy::Preferences>().set_string(prefkey::REGION.key(), "ru"); }
+void setregion::USA() { world().get<wy::Preferences>().set_string(prefkey::REGION.key(), "us"); }
+void setregion::ASIA() { world().get<wy::Preferences>().set_string(prefkey::REGION.key(), "asia"); }
 
 }  // namespace game
