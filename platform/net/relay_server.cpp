@@ -72,10 +72,8 @@ struct RelayServer::Impl : RelayOutput {
         const ConnId id = conn_of(ev.peer);
         ++stats.packets_in;
         stats.bytes_in += ev.packet->dataLength;
-        if (ev.channelID != 0) {
-          ++stats.foreign_packets;
-          relay.log().warn("client {}: packet on channel {} refused", id, ev.channelID);
-        } else if (id != 0) {
+        // The host has one channel, so every packet is on channel 0.
+        if (id != 0) {
           relay.received(id, std::span<const uint8_t>(ev.packet->data, ev.packet->dataLength));
         }
         enet_packet_destroy(ev.packet);

@@ -23,7 +23,6 @@ struct RelayServerStats {
   uint64_t disconnects = 0;  // peers gone: left, timed out or dropped by the relay
   uint64_t packets_in = 0, packets_out = 0;
   uint64_t bytes_in = 0, bytes_out = 0;
-  uint64_t foreign_packets = 0;  // on a channel other than 0 (refused)
 };
 
 class RelayServer {

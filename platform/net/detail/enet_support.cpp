@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 
+#include <algorithm>
 #include <mutex>
 
 namespace wy::net::detail {
@@ -40,6 +41,8 @@ void apply_limits(ENetHost& host, const WireLimits& limits) {
 void apply_timeout(ENetPeer& peer, int timeout_ms) {
   const auto t = static_cast<enet_uint32>(timeout_ms > 0 ? timeout_ms : ENET_PEER_TIMEOUT_MINIMUM);
   enet_peer_timeout(&peer, ENET_PEER_TIMEOUT_LIMIT, t, t);
+  // An idle link is pinged often enough that silence is noticed within the timeout.
+  enet_peer_ping_interval(&peer, std::clamp<enet_uint32>(t / 4, 20, ENET_PEER_PING_INTERVAL));
 }
 
 }  // namespace wy::net::detail
