@@ -2,6 +2,8 @@
 // CLI11 is slow to compile, so this is the only file that includes it.
 #include <CLI/CLI.hpp>
 
+#include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,7 +25,15 @@ class CliOptions : public wy::app::Options {
   }
   void number(const std::string& flag, double& out, const std::string& help, bool required, double min,
               double max) override {
-    sub_.add_option(flag, out, help)->required(required)->check(CLI::Range(min, max));
+    // A range check alone lets "nan" through: every comparison with it is false.
+    CLI::Validator finite(
+        [](std::string& text) {
+          char* end = nullptr;
+          double v = std::strtod(text.c_str(), &end);
+          return end != text.c_str() && !std::isfinite(v) ? "Value " + text + " is not a finite number" : std::string();
+        },
+        "FINITE");
+    sub_.add_option(flag, out, help)->required(required)->check(finite)->check(CLI::Range(min, max));
   }
   void flag(const std::string& flag, bool& out, const std::string& help) override { sub_.add_flag(flag, out, help); }
   void texts(const std::string& flag, std::vector<std::string>& out, const std::string& help, bool required) override {

@@ -36,6 +36,7 @@ bool run_headless(const RunOptions& o, RunSummary& s, std::string& error) {
   const auto project = o.project.empty() ? found_project() : o.project;
   if (!scenes.open_project(project)) {
     error = scenes.last_error();
+    s.error_shown = world.log().echoes(LogLevel::error);
     return false;
   }
   // Online play goes where settings/network.json says; "inprocess" is a relay in this process.
@@ -57,6 +58,7 @@ bool run_headless(const RunOptions& o, RunSummary& s, std::string& error) {
   }
   if (!scenes.load_now(entry->index)) {
     error = scenes.last_error();
+    s.error_shown = world.log().echoes(LogLevel::error);
     return false;
   }
   s.scene_index = entry->index;

@@ -25,6 +25,7 @@ struct RunSummary {
   uint64_t hook_errors = 0;
   size_t errors_logged = 0;
   bool quit_early = false;
+  bool error_shown = false;  // the error already reached the console through the world's log
   // Measured time per frame, in milliseconds.
   double frame_ms_mean = 0, frame_ms_median = 0, frame_ms_p95 = 0, frame_ms_max = 0;
 };

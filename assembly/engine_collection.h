@@ -13,13 +13,14 @@
 #include "assembly/engine_stand_table.h"
 #include "assembly/mission_complite.h"
 #include "platform/core/component.h"
+#include "platform/net/room_state.h"
 #include "platform/core/handle.h"
 #include "platform/core/scene_object.h"
 #include "platform/vehicle/vehicle_controller.h"
 
 namespace game {
 
-class EngineCollection : public wy::Component {
+class EngineCollection : public wy::Component, public wy::LocalObjects {
   WY_COMPONENT(EngineCollection)
  public:
   static void describe(wy::TypeBuilder<EngineCollection>& t);
@@ -51,6 +52,13 @@ class EngineCollection : public wy::Component {
 
   // ---- the install receiver of a row, as every client runs it
   void install(const StandRow& row);
+
+  // The ghosts and the fit point show for this client's own carrier only.
+  void local_objects(std::vector<const wy::SceneObject*>& out) const override {
+    for (const auto& g : ghosts)
+      if (g.get()) out.push_back(g.get());
+    if (tagCollection.get()) out.push_back(tagCollection.get());
+  }
 
   // ---- hooks
   void on_first_tick() override;

@@ -107,6 +107,12 @@ wy::ObjectRef* PVCARTAG::object_field(std::string_view name) {
   return nullptr;
 }
 
+void PVCARTAG::local_objects(std::vector<const SceneObject*>& out) const {
+  for (Slot s : kAllGhosts)
+    if (const SceneObject* o = obj(s)) out.push_back(o);
+  if (const SceneObject* o = obj(kEngineSlot)) out.push_back(o);
+}
+
 bool PVCARTAG::shown(Slot s) const {
   const SceneObject* o = obj(s);
   return o && o->active_self();

@@ -15,6 +15,7 @@
 #include "economy/gas_bak.h"
 #include "platform/core/component.h"
 #include "platform/core/scene_object.h"
+#include "platform/net/room_state.h"
 #include "platform/vehicle/vehicle_controller.h"
 #include "platform/vehicle/vehicle_state_sync.h"
 #include "shared/seats.h"
@@ -23,7 +24,7 @@ namespace game {
 
 class MissionComplite;
 
-class PVCARTAG : public wy::Component, public wy::SteeringGate {
+class PVCARTAG : public wy::Component, public wy::SteeringGate, public wy::LocalObjects {
   WY_COMPONENT(PVCARTAG)
  public:
   static void describe(wy::TypeBuilder<PVCARTAG>& t);
@@ -50,6 +51,8 @@ class PVCARTAG : public wy::Component, public wy::SteeringGate {
   wy::SceneObject* obj(Slot s) const { return s < objects.size() ? objects[s].get() : nullptr; }
   wy::ObjectRef* object_field(std::string_view name);
   bool steering_allowed() const override { return StWheelComplite; }
+  // The ghosts and the engine's fit point show for this client's own carrier only.
+  void local_objects(std::vector<const wy::SceneObject*>& out) const override;
 
   // ---- receivers, every client (declared under their call names)
   void install_stock_wheel(const CarCorner& c);

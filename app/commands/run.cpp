@@ -3,6 +3,7 @@
 
 #include "app/command.h"
 #include "app/runner.h"
+#include "platform/core/clock.h"
 
 namespace wy::app {
 namespace {
@@ -15,7 +16,8 @@ class RunCommand : public Command {
     o.text("--scene", scene_, "scene name or index from the build list", true);
     o.integer("--frames", frames_, "frames to run", true, 0, 100'000'000);
     o.integer("--seed", seed_, "seed of the world's random source", false, 0, INT64_MAX);
-    o.number("--dt", dt_, "frame time in seconds", false, 1e-4, 1.0);
+    // Above the clock's cap a frame would be cut short silently, so such a value is refused.
+    o.number("--dt", dt_, "frame time in seconds", false, 1e-4, ClockSettings{}.max_frame_time);
     o.text("--project", project_, "folder holding scenes/ and resources/");
     o.text("--data-dir", data_dir_, "folder for preferences and the save file");
   }
@@ -30,7 +32,7 @@ class RunCommand : public Command {
     RunSummary summary;
     std::string error;
     if (!run_headless(opts, summary, error)) {
-      std::fprintf(stderr, "wrenchyard run: %s\n", error.c_str());
+      if (!summary.error_shown) std::fprintf(stderr, "wrenchyard run: %s\n", error.c_str());
       return 1;
     }
     std::fputs(format_summary(summary).c_str(), stdout);

@@ -49,6 +49,23 @@ void Executor::expect_calls(const Command& c) {
   expect_holds(c, fmt::format("calls \"{}\" {}", a[1].text, a[0].text), session_->count_calls(c.client, sent, a[1].text), op, want);
 }
 
+// Active objects with the tag or the name, as the game's own lookups see them.
+void Executor::expect_count(const Command& c) {
+  const auto& a = c.args;
+  Target t;
+  std::string e;
+  parse_target(a[1].text, t, e);
+  World& w = session_->world(c.client);
+  int n = 0;
+  if (t.kind == Target::Kind::tag) {
+    n = static_cast<int>(w.find_all_with_tag(t.key).size());
+  } else {
+    for (SceneObject* r : w.roots())
+      r->visit([&](SceneObject& o) { n += o.active_in_hierarchy() && o.name() == t.key; });
+  }
+  expect_holds(c, fmt::format("count {}", a[1].text), n, *parse_op(a[2].text), *parse_int(a[3].text));
+}
+
 void Executor::expect_reached(const Command& c) {
   const auto& a = c.args;
   SceneObject& o = object(c.client, a[1].text);
@@ -96,6 +113,12 @@ Executor::Reading Executor::read_subject(int client, const Subject& s, const std
   std::string e;
   SceneObject* o = session_->resolve(client, s.target, e);
   if (s.prop == Subject::Prop::exists) return Reading{o != nullptr, FieldKind::Bool, {}};
+  if (s.prop == Subject::Prop::component_exists) {
+    const TypeInfo* type = TypeRegistry::instance().find(s.component);
+    if (!type) throw Failure{fmt::format("no component type \"{}\" is registered", s.component)};
+    // A missing object carries nothing.
+    return Reading{o != nullptr && o->get_component(*type) != nullptr, FieldKind::Bool, {}};
+  }
   if (!o) throw Failure{e};
   return s.prop == Subject::Prop::field ? read_field(client, *o, s, text) : read_property(client, *o, s, text);
 }
@@ -104,6 +127,7 @@ Executor::Reading Executor::read_property(int client, SceneObject& o, const Subj
   Reading r;
   switch (s.prop) {
     case Subject::Prop::exists:
+    case Subject::Prop::component_exists:
     case Subject::Prop::field: break;
     case Subject::Prop::active: r.found = o.active_self(); r.kind = FieldKind::Bool; break;
     case Subject::Prop::active_in_hierarchy: r.found = o.active_in_hierarchy(); r.kind = FieldKind::Bool; break;
@@ -136,29 +160,27 @@ Executor::Reading Executor::read_property(int client, SceneObject& o, const Subj
   return r;
 }
 
-// A declared field through reflection, or one element or the length of a list field.
+// A declared field through reflection, or one element or the length of a list field, or a
+// member of a record.
 Executor::Reading Executor::read_field(int client, SceneObject& o, const Subject& s, const std::string& text) {
   Component& comp = component(o, s.component);
   if (is_enabled_flag(comp, s.field)) return Reading{comp.enabled(), FieldKind::Bool, {}};
   const FieldInfo& f = field(comp, s.field);
   Value v = f.get(comp);
-  if (f.kind != FieldKind::List) {
-    if (s.index >= 0 || s.count)
-      throw Failure{fmt::format("{}.{} is not a list ([i] and .count read lists)", s.component, s.field)};
-    return script_reading(client, std::move(v), f.kind, text);
+  const Located at = locate(v, f, s);
+  if (at.shape.kind == FieldKind::List) {
+    if (s.count) return Reading{static_cast<int>(std::get<ValueList>(*at.value).size()), FieldKind::Int, {}};
+    throw Failure{fmt::format("{} is a list: compare one element ({}[i]) or its length ({}.count)", at.path, s.field, s.field)};
   }
-  auto& list = std::get<ValueList>(v);
-  if (s.count) return Reading{static_cast<int>(list.size()), FieldKind::Int, {}};
-  if (s.index < 0) throw Failure{fmt::format("{}.{} is a list: compare one element ({}[i]) or its length ({}.count)",
-                                             s.component, s.field, s.field, s.field)};
-  if (static_cast<size_t>(s.index) >= list.size())
-    throw Failure{fmt::format("{}.{}[{}]: the list has {} elements", s.component, s.field, s.index, list.size())};
-  return script_reading(client, std::move(list[static_cast<size_t>(s.index)]), f.element, text);
+  if (s.count) throw Failure{fmt::format("{} is not a list ([i] and .count read lists)", at.path)};
+  if (at.shape.kind == FieldKind::Record) throw Failure{fmt::format("{} is a record: compare one member ({}.member)", at.path, at.path)};
+  return script_reading(client, std::move(*at.value), at.shape, text);
 }
 
 // A field value as the script compares it: references by the text of their target,
-// templates by resource name.
-Executor::Reading Executor::script_reading(int client, Value v, FieldKind kind, const std::string& text) {
+// templates by resource name, enumerations by member name unless VALUE is a number.
+Executor::Reading Executor::script_reading(int client, Value v, const FieldShape& shape, const std::string& text) {
+  const FieldKind kind = shape.kind;
   if (kind == FieldKind::Object || kind == FieldKind::Component) {
     const SceneObject* target = nullptr;
     if (auto* ref = std::get_if<ObjectRef>(&v)) target = ref->get();
@@ -169,7 +191,10 @@ Executor::Reading Executor::script_reading(int client, Value v, FieldKind kind, 
     const auto& t = std::get<TemplateRef>(v);
     return Reading{t.empty() ? std::string("none") : t.resource, FieldKind::String, {}};
   }
-  if (kind == FieldKind::List) throw Failure{"lists of lists are not compared"};
+  if (const auto* i = std::get_if<int>(&v); i && !shape.enum_names.empty() && !parse_int(text)) {
+    const bool named = *i >= 0 && static_cast<size_t>(*i) < shape.enum_names.size();
+    return Reading{named ? std::string(shape.enum_names[static_cast<size_t>(*i)]) : std::to_string(*i), FieldKind::String, {}};
+  }
   return Reading{std::move(v), kind, {}};
 }
 

@@ -1,12 +1,15 @@
-// Checks of what a client keeps outside its scene objects: shared materials by name, and its
-// stored preferences.
+// Checks of what a client keeps outside its scene objects: shared materials by name, its
+// stored preferences, the scene it shows and its networking state.
 #include <cmath>
 #include <fmt/format.h>
 #include <limits>
 
 #include "app/scenario/executor.h"
+#include "app/scenario/grammar.h"
 #include "platform/prefs/preferences.h"
+#include "platform/net/network.h"
 #include "platform/render/material.h"
+#include "platform/scene/scene_manager.h"
 
 namespace wy::scenario {
 namespace {
@@ -52,6 +55,38 @@ void Executor::expect_pref(const Command& c) {
   std::string e;
   if (!parse_value(value_text(a, 3), *kind_of(found), want, e)) throw Failure{fmt::format("{}: {}", subject, e)};
   expect_holds(c, subject, found, *parse_op(a[2].text), want);
+}
+
+}  // namespace wy::scenario
+
+namespace wy::scenario {
+
+// `expect C scene ==|!= NAME|INDEX`: the scene the client shows, by build-list name or index.
+void Executor::expect_scene(const Command& c) {
+  auto& scenes = session_->world(c.client).get<SceneManager>();
+  const std::string& want = c.args[2].text;
+  const bool by_index = parse_int(want).has_value();
+  const Value found = by_index ? Value(scenes.active_index()) : Value(scenes.active_name());
+  expect_holds(c, "scene", found, *parse_op(c.args[1].text), by_index ? Value(*parse_int(want)) : Value(want));
+}
+
+// `expect C net.PROPERTY OP VALUE`: what the client's networking service says of itself.
+void Executor::expect_net(const Command& c) {
+  const NetProperty& p = *net_property(c.args[0].text);
+  Network& n = session_->net(c.client);
+  Value found;
+  if (p.name == "connected") found = n.connected();
+  else if (p.name == "in_room") found = n.in_room();
+  else if (p.name == "room") found = n.in_room() ? n.room().name : std::string();
+  else if (p.name == "master") found = n.is_master_client();
+  else if (p.name == "region") found = n.region();
+  else if (p.name == "offline") found = n.offline_mode();
+  else if (p.name == "players") found = static_cast<int>(n.players().size());
+  else found = n.nickname();
+  Value want;
+  std::string e;
+  if (!parse_value(value_text(c.args, 2), p.kind, want, e)) throw Failure{fmt::format("{}: {}", c.args[0].text, e)};
+  expect_holds(c, c.args[0].text, found, *parse_op(c.args[1].text), want);
 }
 
 }  // namespace wy::scenario

@@ -89,6 +89,12 @@ void Executor::setup_room(const Command& c) {
   config_.clients = *parse_int(c.args[0].text);
 }
 
+void Executor::setup_clients(const Command& c) {
+  config_.offline = false;
+  config_.lobby = true;
+  config_.clients = *parse_int(c.args[0].text);
+}
+
 void Executor::setup_offline(const Command&) {
   config_.offline = true;
   config_.clients = 1;
@@ -148,6 +154,34 @@ const FieldInfo& Executor::field(const Component& c, const std::string& name) {
   std::string known;
   for (const auto& f : c.type().fields()) known += (known.empty() ? "" : ", ") + f.name;
   throw Failure{fmt::format("{} declares no field \"{}\" (declared: {})", c.type().name(), name, known.empty() ? "none" : known)};
+}
+
+Executor::Located Executor::locate(Value& whole, const FieldInfo& f, const Subject& s) {
+  Located at{&whole, f, s.component + "." + s.field};
+  if (s.index >= 0) {
+    if (f.kind != FieldKind::List) throw Failure{fmt::format("{} is not a list ([i] and .count read lists)", at.path)};
+    auto& items = std::get<ValueList>(whole);
+    if (static_cast<size_t>(s.index) >= items.size())
+      throw Failure{fmt::format("{}[{}]: the list has {} elements", at.path, s.index, items.size())};
+    at.value = &items[static_cast<size_t>(s.index)];
+    at.shape.kind = f.element;
+    at.path += fmt::format("[{}]", s.index);
+  }
+  for (const std::string& m : s.members) {
+    if (at.shape.kind != FieldKind::Record || !at.shape.record)
+      throw Failure{fmt::format("{} is not a record (.member reads records)", at.path)};
+    const RecordInfo& rec = *at.shape.record();
+    const int i = rec.index_of(m);
+    if (i < 0) {
+      std::string known;
+      for (const auto& rf : rec.fields()) known += (known.empty() ? "" : ", ") + rf.name;
+      throw Failure{fmt::format("{} is a {} with no member \"{}\" (members: {})", at.path, rec.name(), m, known)};
+    }
+    at.value = &std::get<ValueList>(*at.value)[static_cast<size_t>(i)];
+    at.shape = rec.fields()[static_cast<size_t>(i)];
+    at.path += "." + m;
+  }
+  return at;
 }
 
 void Executor::step(int frames) {

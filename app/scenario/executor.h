@@ -40,6 +40,7 @@ class Executor {
   void setup_scene(const Command& c);
   void setup_character(const Command& c);
   void setup_spawn(const Command& c);
+  void setup_clients(const Command& c);
   void setup_late(const Command& c);
 
   // Actions.
@@ -48,6 +49,10 @@ class Executor {
   void act_aim(const Command& c);
   void act_press(const Command& c);
   void act_pointer(const Command& c);
+  void act_pointer_move(const Command& c);
+  void act_touch(const Command& c);
+  void act_tap(const Command& c);
+  void act_call(const Command& c);
   void act_joystick(const Command& c);
   void act_key(const Command& c);
   void act_join(const Command& c);
@@ -56,14 +61,19 @@ class Executor {
   void act_pause(const Command& c);
   void act_set(const Command& c);
   void act_forge(const Command& c);
+  void act_type(const Command& c);
+  void act_ping(const Command& c);
 
   // Checks: `expect` runs the form its first word names (grammar.h), else a subject check.
   void expect(const Command& c);
   void expect_log(const Command& c);
   void expect_calls(const Command& c);
   void expect_reached(const Command& c);
+  void expect_count(const Command& c);
   void expect_material(const Command& c);
   void expect_pref(const Command& c);
+  void expect_scene(const Command& c);
+  void expect_net(const Command& c);
   void remember(const Command& c);
 
  private:
@@ -93,11 +103,22 @@ class Executor {
 
   std::string set_text(const Command& c);
   void set_object_property(const Command& c, const Subject& s);
+  void set_pose(const Command& c, SceneObject& o, const Subject& s);
+  // Where a finger touches `o` on client's screen: a widget's rectangle centre, or its
+  // collider's centre through the client's main camera.
+  Vec2 screen_point(int client, SceneObject& o);
   void set_component_field(const Command& c, const Subject& s);
 
   void expect_subject(const Command& c);
   Reading read_subject(int client, const Subject& s, const std::string& text);
-  Reading script_reading(int client, Value v, FieldKind kind, const std::string& text);
+  Reading script_reading(int client, Value v, const FieldShape& shape, const std::string& text);
+  // What a subject's `[i]` and `.member`s name inside `whole`, the value of field `f`.
+  struct Located {
+    Value* value;
+    FieldShape shape;
+    std::string path;  // `Component.field[i].member`, for messages
+  };
+  static Located locate(Value& whole, const FieldInfo& f, const Subject& s);
   const Value* remembered(const std::vector<Token>& args, size_t first) const;
   Reading read_property(int client, SceneObject& o, const Subject& s, const std::string& text);
   Reading read_field(int client, SceneObject& o, const Subject& s, const std::string& text);

@@ -8,6 +8,7 @@
 #include "app/scenario/executor.h"
 #include "app/scenario/targets.h"
 #include "app/scenario/values.h"
+#include "platform/core/clock.h"
 #include "platform/input/keys.h"
 
 namespace wy::scenario {
@@ -23,6 +24,9 @@ bool bool_ok(const Token& t, std::string& e) {
   e = fmt::format("expected true or false, got \"{}\"", t.text);
   return false;
 }
+
+// Longer frames would be cut to the clock's cap without a word.
+const float max_dt = static_cast<float>(ClockSettings{}.max_frame_time);
 
 bool float_ok(const Token& t, std::string& e, float lo, float hi) {
   auto f = parse_float(t.text);
@@ -103,6 +107,27 @@ bool expect_pref_ok(const Command& c, std::string& e) {
   return false;
 }
 
+// `expect C scene ==|!= NAME|INDEX`
+bool expect_scene_ok(const Command& c, std::string& e) {
+  const auto& a = c.args;
+  if (a.size() == 3 && (a[1].text == "==" || a[1].text == "!=")) return true;
+  e = "expected: expect C scene ==|!= NAME|INDEX";
+  return false;
+}
+
+// `expect C net.PROPERTY OP VALUE`
+bool expect_net_ok(const Command& c, std::string& e) {
+  const auto& a = c.args;
+  if (!net_property(a[0].text)) {
+    e = fmt::format("\"{}\": expected net.connected, net.in_room, net.room, net.master, net.region, net.offline, "
+                    "net.players or net.nickname", a[0].text);
+    return false;
+  }
+  if (a.size() >= 3) return op_ok(a[1], e);
+  e = fmt::format("expected: expect C {} OP VALUE", a[0].text);
+  return false;
+}
+
 bool expect_ok(const Command& c, std::string& e) {
   const auto& a = c.args;
   if (const ExpectForm* f = expect_form(a[0])) return f->check(c, e);
@@ -148,8 +173,50 @@ bool forge_ok(const Command& c, std::string& e) {
   return false;
 }
 
+bool point_ok(const Token& t, std::string& e) {
+  if (parse_point(t.text)) return true;
+  e = fmt::format("expected a screen point X,Y in pixels, got \"{}\"", t.text);
+  return false;
+}
+
+bool count_ok(const Command& c, std::string& e) {
+  const auto& a = c.args;
+  if (a.size() != 4) {
+    e = "expected: expect C count #TAG|NAME OP N";
+    return false;
+  }
+  Target t;
+  if (!parse_target(a[1].text, t, e)) return false;
+  if (t.kind != Target::Kind::tag && t.kind != Target::Kind::name) {
+    e = fmt::format("count takes a #tag or a name, not \"{}\"", a[1].text);
+    return false;
+  }
+  return op_ok(a[2], e) && int_ok(a[3], e, 0, 1'000'000'000);
+}
+
+bool touch_ok(const Command& c, std::string& e) {
+  const auto& a = c.args;
+  if (!int_ok(a[0], e, 0, 99)) return false;
+  const std::string& phase = a[1].text;
+  if (phase != "down" && phase != "move" && phase != "up") {
+    e = fmt::format("expected down, move or up, got \"{}\"", phase);
+    return false;
+  }
+  if (a.size() == 3) return point_ok(a[2], e);
+  if (phase == "up") return true;
+  e = fmt::format("expected: touch C FINGER {} X,Y", phase);
+  return false;
+}
+
+bool call_ok(const Command& c, std::string& e) {
+  Subject s;
+  if (parse_field_subject(c.args[0].text, s, e) && s.index < 0 && !s.count) return true;
+  e = fmt::format("\"{}\": expected TARGET:Component.method", c.args[0].text);
+  return false;
+}
+
 // `set` writes a declared field (or one element of a list field), or an object's own tag,
-// name or active flag; its targets are those of `expect`.
+// name, active flag or world pose; its targets are those of `expect`.
 bool set_ok(const Command& c, std::string& e) {
   const std::string& t = c.args[0].text;
   Subject s;
@@ -167,9 +234,19 @@ bool set_ok(const Command& c, std::string& e) {
     return bool_ok(c.args[1], e);
   }
   using P = Subject::Prop;
+  if (parsed && s.prop == P::component_exists) {
+    e = fmt::format("\"{}\": whether a component exists is not set", t);
+    return false;
+  }
+  if (parsed && (s.prop == P::position || s.prop == P::rotation)) {
+    if (c.args.size() == 2 && c.args[1].text.starts_with("$") && !c.args[1].quoted) return true;
+    Value v;
+    return parse_value(value_text(c.args, 1), s.prop == P::position ? FieldKind::Vec3 : FieldKind::Quat, v, e);
+  }
   if (parsed && (s.prop == P::field || s.prop == P::tag || s.prop == P::name)) return true;
   if (!parsed && t.find(':', t.starts_with(":") ? 1 : 0) != std::string::npos) return false;
-  e = fmt::format("\"{}\": expected TARGET:Component.field, TARGET.tag, TARGET.name or TARGET.active", t);
+  e = fmt::format("\"{}\": expected TARGET:Component.field, TARGET.tag, TARGET.name, TARGET.active, TARGET.position or "
+                  "TARGET.rotation", t);
   return false;
 }
 
@@ -182,7 +259,7 @@ const std::array kGrammar{
     Grammar{"room", setup, false, 1, 1, "room N", [](C c, S e) { return int_ok(c.args[0], e, 1, 4); }, &E::setup_room},
     Grammar{"offline", setup, false, 0, 0, "offline", {}, &E::setup_offline},
     Grammar{"seed", setup, false, 1, 1, "seed S", [](C c, S e) { return int_ok(c.args[0], e, 0, 2'000'000'000); }, &E::setup_seed},
-    Grammar{"dt", setup, false, 1, 1, "dt SECONDS", [](C c, S e) { return float_ok(c.args[0], e, 1e-4f, 1.0f); }, &E::setup_dt},
+    Grammar{"dt", setup, false, 1, 1, "dt SECONDS", [](C c, S e) { return float_ok(c.args[0], e, 1e-4f, max_dt); }, &E::setup_dt},
     Grammar{"pref", setup, true, 3, 3, "pref C int|float|string KEY VALUE", pref_ok, &E::setup_pref},
     Grammar{"project", setup, false, 1, 1, "project FOLDER", {}, &E::setup_project},
     Grammar{"scene", setup, false, 1, 1, "scene NAME|INDEX", {}, &E::setup_scene},
@@ -194,6 +271,7 @@ const std::array kGrammar{
               return true;
             },
             &E::setup_spawn},
+    Grammar{"clients", setup, false, 1, 1, "clients N", [](C c, S e) { return int_ok(c.args[0], e, 1, 8); }, &E::setup_clients},
     Grammar{"tolerance", action, false, 1, 1, "tolerance X", [](C c, S e) { return float_ok(c.args[0], e, 0.0f, 1e6f); }, &E::act_tolerance},
     Grammar{"frames", action, false, 1, 1, "frames N", [](C c, S e) { return int_ok(c.args[0], e, 0, 1'000'000); }, &E::act_frames},
     Grammar{"aim", action, true, 1, 2, "aim C TARGET [DISTANCE]",
@@ -202,6 +280,10 @@ const std::array kGrammar{
     Grammar{"press", action, true, 1, 1, "press C TARGET", first_target_ok, &E::act_press},
     Grammar{"pointer-down", action, true, 1, 1, "pointer-down C TARGET", first_target_ok, &E::act_pointer},
     Grammar{"pointer-up", action, true, 1, 1, "pointer-up C TARGET", first_target_ok, &E::act_pointer},
+    Grammar{"pointer-move", action, true, 1, 1, "pointer-move C X,Y", [](C c, S e) { return point_ok(c.args[0], e); },
+            &E::act_pointer_move},
+    Grammar{"touch", action, true, 2, 3, "touch C FINGER down|move|up X,Y", touch_ok, &E::act_touch},
+    Grammar{"tap", action, true, 1, 1, "tap C TARGET", first_target_ok, &E::act_tap},
     Grammar{"joystick", action, true, 2, 2, "joystick C X Y",
             [](C c, S e) { return float_ok(c.args[0], e, -1, 1) && float_ok(c.args[1], e, -1, 1); }, &E::act_joystick},
     Grammar{"key", action, true, 2, 2, "key C KEY down|up", key_ok, &E::act_key},
@@ -210,8 +292,12 @@ const std::array kGrammar{
     Grammar{"leave", action, true, 0, 0, "leave C", {}, &E::act_leave},
     Grammar{"focus", action, true, 1, 1, "focus C true|false", [](C c, S e) { return bool_ok(c.args[0], e); }, &E::act_focus},
     Grammar{"pause", action, true, 1, 1, "pause C true|false", [](C c, S e) { return bool_ok(c.args[0], e); }, &E::act_pause},
-    Grammar{"set", action, true, 2, -1, "set C TARGET:Component.field|.tag|.name|.active VALUE", set_ok, &E::act_set},
+    Grammar{"set", action, true, 2, -1, "set C TARGET:Component.field|.tag|.name|.active|.position|.rotation VALUE", set_ok,
+            &E::act_set},
+    Grammar{"call", action, true, 1, 2, "call C TARGET:Component.method [ARG]", call_ok, &E::act_call},
     Grammar{"forge", action, true, 2, 4, "forge C TARGET NAME [ARG] [--run-local]", forge_ok, &E::act_forge},
+    Grammar{"type", action, true, 2, 2, "type C TARGET \"TEXT\"", first_target_ok, &E::act_type},
+    Grammar{"ping", action, true, 1, 1, "ping C MS", [](C c, S e) { return int_ok(c.args[0], e, 0, 100'000); }, &E::act_ping},
     Grammar{"expect", check, true, 1, -1, "expect C TARGET.property OP VALUE", expect_ok, &E::expect},
     Grammar{"remember", action, true, 2, 2, "remember C NAME TARGET.property", remember_ok, &E::remember},
 };
@@ -221,8 +307,11 @@ const std::array kExpectForms{
     ExpectForm{"sent", "expect C sent NAME [OP] COUNT", expect_counter_ok, &E::expect_calls},
     ExpectForm{"received", "expect C received NAME [OP] COUNT", expect_counter_ok, &E::expect_calls},
     ExpectForm{"reached", "expect C reached TARGET [OP] COUNT", expect_counter_ok, &E::expect_reached},
+    ExpectForm{"count", "expect C count #TAG|NAME OP N", count_ok, &E::expect_count},
     ExpectForm{"material", "expect C material NAME OP COLOUR", expect_material_ok, &E::expect_material},
     ExpectForm{"pref", "expect C pref KEY exists|absent|OP VALUE", expect_pref_ok, &E::expect_pref},
+    ExpectForm{"scene", "expect C scene ==|!= NAME|INDEX", expect_scene_ok, &E::expect_scene},
+    ExpectForm{"net.", "expect C net.PROPERTY OP VALUE", expect_net_ok, &E::expect_net},
 };
 
 }  // namespace
@@ -233,7 +322,8 @@ std::span<const ExpectForm> expect_forms() { return kExpectForms; }
 const ExpectForm* expect_form(const Token& first) {
   if (first.quoted) return nullptr;
   for (const auto& f : kExpectForms)
-    if (f.word == first.text) return &f;
+    // A word ending in a dot names a family: `net.` stands for `net.connected`, `net.room`, ...
+    if (f.word == first.text || (f.word.ends_with('.') && first.text.starts_with(f.word))) return &f;
   return nullptr;
 }
 
@@ -247,6 +337,23 @@ std::string known_verbs() {
   std::string s;
   for (const auto& g : kGrammar) s += fmt::format("{}{}", s.empty() ? "" : ", ", g.verb);
   return s;
+}
+
+}  // namespace wy::scenario
+
+namespace wy::scenario {
+
+const NetProperty* net_property(std::string_view subject) {
+  static constexpr NetProperty kNet[] = {
+      {"connected", FieldKind::Bool}, {"in_room", FieldKind::Bool},   {"room", FieldKind::String},
+      {"master", FieldKind::Bool},    {"region", FieldKind::String},  {"offline", FieldKind::Bool},
+      {"players", FieldKind::Int},    {"nickname", FieldKind::String},
+  };
+  if (!subject.starts_with("net.")) return nullptr;
+  subject.remove_prefix(4);
+  for (const auto& p : kNet)
+    if (p.name == subject) return &p;
+  return nullptr;
 }
 
 }  // namespace wy::scenario

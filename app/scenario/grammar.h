@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "app/scenario/script.h"
+#include "platform/core/value.h"
 
 namespace wy::scenario {
 
@@ -37,6 +38,13 @@ struct ExpectForm {
   Grammar::Check check;
   Grammar::Run run;
 };
+
+// The properties `expect C net.NAME` reads, and the kind each compares as.
+struct NetProperty {
+  std::string_view name;
+  FieldKind kind;
+};
+const NetProperty* net_property(std::string_view subject);  // "net.room"; none when unknown
 
 std::span<const Grammar> grammar_rows();
 std::span<const ExpectForm> expect_forms();

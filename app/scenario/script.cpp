@@ -49,6 +49,7 @@ namespace {
 struct ParseState {
   int clients = 0;
   bool offline = false;
+  bool lobby = false;                 // `clients N`: no room to join late
   bool started = false;
   std::set<int> away;                 // held back by `late`, or gone by `leave`, until `join`
   std::set<int> late;                 // held back until their first `join`
@@ -130,6 +131,10 @@ bool parse_command(const std::vector<Token>& tokens, const ParseState& st, Comma
 
 // `late C`: client C stays out of the room until its `join`.
 bool hold_back(const Command& c, ParseState& st, std::string& error) {
+  if (st.lobby) {
+    error = "\"clients N\" opens no room: its clients arrange their own";
+    return false;
+  }
   if (st.offline) {
     error = "an offline session has one client, which cannot join late";
     return false;
@@ -157,13 +162,14 @@ bool place_command(const Command& c, ParseState& st, std::string& error) {
     error = fmt::format("set-up command \"{}\" after the first action or check", c.verb);
     return false;
   }
-  if (c.verb == "room" || c.verb == "offline") {
+  if (c.verb == "room" || c.verb == "offline" || c.verb == "clients") {
     if (st.clients != 0) {
-      error = "the room is already set up (one \"room N\" or \"offline\" a script)";
+      error = "the room is already set up (one \"room N\", \"clients N\" or \"offline\" a script)";
       return false;
     }
-    st.clients = c.verb == "room" ? *parse_int(c.args[0].text) : 1;
+    st.clients = c.verb == "offline" ? 1 : *parse_int(c.args[0].text);
     st.offline = c.verb == "offline";
+    st.lobby = c.verb == "clients";
   }
   if (c.verb == "late") return hold_back(c, st, error);
   return true;

@@ -103,6 +103,7 @@ World& Session::world(int c) { return harness_->world(c - 1); }
 Network& Session::net(int c) { return harness_->net(c - 1); }
 uint64_t Session::frame() const { return harness_ ? harness_->frame() : 0; }
 void Session::step(int frames) { harness_->step(frames); }
+void Session::set_ping(int c, int ms) { harness_->set_ping(c - 1, ms); }
 
 void Session::trace(int client, const std::string& line) {
   if (trace_) trace_(fmt::format("[frame {}] client {}: {}", frame(), client, line));
@@ -118,6 +119,8 @@ void Session::on_wire(int client, bool sent, const std::vector<uint8_t>& bytes) 
   net::Decoded d = net::decode(bytes);
   if (!d.message) return;
   if (const auto* rpc = std::get_if<net::Rpc>(&*d.message)) {
+    if (sent) last_call_frame_ = frame();
+    if (!config_.record_calls && !tracing()) return;
     const int sender = sent ? (harness_ ? net(client).local_actor() : 0) : rpc->sender;
     calls_.push_back({sent, client, rpc->view, rpc->method, rpc->arg, sender, frame()});
     if (tracing())
@@ -156,6 +159,7 @@ bool Session::setup_world(World& w, int index, std::string& error) {
   });
   Network& n = w.get<Network>();
   n.settings().automatically_sync_scene = true;
+  n.settings().hand_over_room_state = true;
   n.set_nickname(fmt::format("client{}", client));
   TransportFactory inner = harness_->relay().factory();
   n.set_transport_factory([this, inner, client](const ConnectSettings& s) -> std::unique_ptr<ClientTransport> {
@@ -174,9 +178,10 @@ bool Session::start(std::string& error) {
   RoomHarnessSettings hs;
   hs.frame_time = config_.dt;
   hs.seed = config_.seed;
+  hs.record_calls = config_.record_calls;
   hs.setup = [this](World& w, int index) {
     std::string e;
-    if (!setup_world(w, index, e) || !apply_prefs(index + 1, e)) setup_errors_.push_back(e);
+    if (!setup_world(w, index, e) || !apply_prefs(index + 1, e) || !add_room_manager(w, e)) setup_errors_.push_back(e);
   };
   links_.assign(static_cast<size_t>(config_.clients), nullptr);
   present_.assign(static_cast<size_t>(config_.clients), false);
@@ -195,7 +200,8 @@ bool Session::start(std::string& error) {
     return false;
   }
   scene_index_ = entry->index;
-  if (!open_room(error) || !load_scene(error)) return false;
+  if (config_.lobby) return load_locally(error);
+  if (!check_spawn_lines(error) || !open_room(error) || !load_scene(error)) return false;
   for (int c = 1; c <= clients(); ++c)
     if (present(c) && !spawn_player(c, error)) return false;
   return everyone_seen(error);
@@ -329,10 +335,52 @@ int Session::first_present() const {
   return 1;
 }
 
+bool Session::game_spawns(World& w) const { return w.get<Resources>().has(kPlayerSpawner); }
+
+bool Session::check_spawn_lines(std::string& error) const {
+  if (!game_spawns(harness_->world(0)) || config_.character == "none") return true;
+  if (config_.character.empty() && config_.spawns.empty()) return true;
+  error = fmt::format("the project spawns its own players ({}): \"character RESOURCE\" and \"spawn\" do not apply; "
+                      "choose the look with \"pref C int chosenSkin1 N\", or \"character none\" for no players",
+                      kPlayerSpawner);
+  return false;
+}
+
+// Where the game spawns its players, a world of a room holds the room manager the menus would
+// have made before it enters the world (a rejoining client's fresh world too).
+bool Session::add_room_manager(World& w, std::string& error) {
+  if (config_.lobby || config_.character == "none" || !game_spawns(w)) return true;
+  const TypeInfo* type = TypeRegistry::instance().find(kRoomManager);
+  if (!type) {
+    error = fmt::format("the project holds {} but no {} type is registered", kPlayerSpawner, kRoomManager);
+    return false;
+  }
+  w.create_object(std::string(kRoomManager)).add_component(*type);
+  return true;
+}
+
+// `clients N`: every world loads the scene for itself; nothing joins a room.
+bool Session::load_locally(std::string& error) {
+  for (int c = 1; c <= clients(); ++c) {
+    present_[static_cast<size_t>(c - 1)] = true;
+    if (!world(c).get<SceneManager>().load(scene_index_)) {
+      error = fmt::format("client {}: scene {} could not be loaded", c, config_.scene);
+      return false;
+    }
+  }
+  const bool done = wait([&] {
+    for (int c = 1; c <= clients(); ++c)
+      if (world(c).get<SceneManager>().active_index() != scene_index_) return false;
+    return true;
+  }, 60);
+  if (!done) error = fmt::format("scene {} did not load on every client within 60 frames", config_.scene);
+  return done;
+}
+
 // Client c's player, by network instantiate of the character template, as the game's player
-// spawner would; once the game spawns its own, the runner waits for it instead.
+// spawner would; where the game spawns its own, the runner waits for it instead.
 bool Session::spawn_player(int client, std::string& error) {
-  if (config_.character == "none" || TypeRegistry::instance().find("PlayerManager") != nullptr) return true;
+  if (config_.character == "none" || game_spawns(world(client))) return true;
   const std::string character = config_.character.empty() ? std::string(kDefaultCharacter) : config_.character;
   if (!world(client).get<Resources>().has(character)) {
     error = fmt::format("no character template \"{}\" in {} (name one with \"character RESOURCE\", or \"character none\")",
@@ -372,6 +420,10 @@ bool Session::everyone_seen(std::string& error) {
 // A late or returning client connects, joins the room, loads the level the room shows and
 // gets its player; one that left before comes back on a fresh world.
 bool Session::join(int client, std::string& error) {
+  if (config_.lobby) {
+    error = "\"clients N\" opens no room of the runner's: a client joins through the lobby's own buttons";
+    return false;
+  }
   if (config_.offline || present(client)) {
     error = fmt::format("client {} is in the room already", client);
     return false;

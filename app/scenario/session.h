@@ -37,6 +37,7 @@ struct PrefSetting {
 struct SessionConfig {
   int clients = 1;
   bool offline = true;
+  bool lobby = false;             // `clients N`: worlds in `scene`, in no room
   uint64_t seed = 1;
   double dt = 1.0 / 60.0;
   std::filesystem::path project;  // holds scenes/ and resources/
@@ -45,6 +46,7 @@ struct SessionConfig {
   std::vector<Target> spawns;     // client i takes spawn (i - 1) mod count
   std::vector<PrefSetting> prefs;
   std::vector<int> late;          // clients held back until they join
+  bool record_calls = true;       // keep every remote call for the checks (long runs do not)
 };
 
 // The room every online session plays in.
@@ -56,6 +58,10 @@ inline constexpr std::string_view kDefaultCharacter = "NetTemplates/Character0";
 // scene has one.
 inline constexpr std::string_view kDefaultSpawnPrefix = "SpawnPoint";
 inline constexpr std::string_view kPlayerTag = "Player";
+// A project holding this template spawns its own players: each world of a room gets a
+// scene-persistent room manager (a component of this type) before the scene loads.
+inline constexpr std::string_view kPlayerSpawner = "NetTemplates/PlayerManager";
+inline constexpr std::string_view kRoomManager = "RoomManager";
 inline constexpr std::string_view kRayOrigin = "rayGame";
 
 struct WireCall {
@@ -84,6 +90,7 @@ class Session {
   World& world(int client);
   Network& net(int client);
   void step(int frames = 1);
+  void set_ping(int client, int ms);
   uint64_t frame() const;
   const SessionConfig& config() const { return config_; }
 
@@ -92,6 +99,8 @@ class Session {
   SceneObject* player(int viewer, int owner);
 
   int count_calls(int client, bool sent, std::string_view method) const;
+  // The frame in which some client last put a remote call on the wire.
+  uint64_t last_call_frame() const { return last_call_frame_; }
   const std::vector<WireCall>& calls() const { return calls_; }
 
   // Puts a call on client's wire on `view` without running anything on the client itself, or,
@@ -125,6 +134,10 @@ class Session {
   bool open_room(std::string& error);
   bool heard_of_everyone();
   bool load_scene(std::string& error);
+  bool load_locally(std::string& error);
+  bool game_spawns(World& w) const;
+  bool check_spawn_lines(std::string& error) const;
+  bool add_room_manager(World& w, std::string& error);
   bool scene_loaded_everywhere(std::string& error);
   bool spawn_pose(int client, Vec3& pos, Quat& rot, std::string& error);
   bool spawn_player(int client, std::string& error);
@@ -139,6 +152,7 @@ class Session {
   std::vector<bool> present_;         // by client - 1
   std::map<int, bool> joined_before_;  // a join then starts on a fresh world
   std::vector<WireCall> calls_;
+  uint64_t last_call_frame_ = 0;
   std::vector<std::string> setup_errors_;
   int scene_index_ = -1;
   std::unique_ptr<RoomHarness> harness_;

@@ -96,24 +96,42 @@ std::string known_props() {
 // has its own leading one).
 size_t component_colon(std::string_view t) { return t.find(':', t.starts_with(":") ? 1 : 0); }
 
-// The field part after `Component.`: `name`, `name[i]` or `name.count`.
+// The field part after `Component.`: `name`, `name[i]`, then `.member`s of records, and
+// `.count` last for a list.
 bool parse_field_name(std::string_view whole, std::string_view f, Subject& out, std::string& error) {
+  out.index = -1;
+  out.count = false;
+  out.members.clear();
+  auto bad = [&] {
+    error = fmt::format("\"{}\": expected TARGET:Component.field, field[INDEX], field.member or field.count", whole);
+    return false;
+  };
   if (f.ends_with(".count")) {
     out.count = true;
     f.remove_suffix(6);
-  } else if (const size_t open = f.find('['); open != std::string_view::npos) {
-    const auto index = f.ends_with(']') ? parse_int(f.substr(open + 1, f.size() - open - 2)) : std::nullopt;
+  }
+  const size_t end = f.find_first_of(".[");
+  std::string_view rest = end == std::string_view::npos ? std::string_view() : f.substr(end);
+  f = f.substr(0, end);
+  if (rest.starts_with("[")) {
+    const size_t close = rest.find(']');
+    const auto index = close == std::string_view::npos ? std::nullopt : parse_int(rest.substr(1, close - 1));
     if (!index || *index < 0) {
       error = fmt::format("\"{}\": expected field[INDEX] with a whole number from 0", whole);
       return false;
     }
     out.index = *index;
-    f = f.substr(0, open);
+    rest = rest.substr(close + 1);
   }
-  if (f.empty() || f.find_first_of(".[]") != std::string_view::npos) {
-    error = fmt::format("\"{}\": expected TARGET:Component.field, field[INDEX] or field.count", whole);
-    return false;
+  while (rest.starts_with(".")) {
+    rest.remove_prefix(1);
+    const size_t next = rest.find('.');
+    const std::string_view member = rest.substr(0, next);
+    if (member.empty() || member.find_first_of("[]") != std::string_view::npos) return bad();
+    out.members.emplace_back(member);
+    rest = next == std::string_view::npos ? std::string_view() : rest.substr(next);
   }
+  if (f.empty() || !rest.empty() || f.find_first_of(".[]") != std::string_view::npos) return bad();
   out.field = std::string(f);
   return true;
 }
@@ -135,7 +153,10 @@ bool parse_field_subject(std::string_view t, Subject& out, std::string& error) {
   if (!parse_target(t.substr(0, colon), out.target, error)) return false;
   out.prop = Subject::Prop::field;
   out.component = std::string(member.substr(0, dot));
-  return parse_field_name(t, member.substr(dot + 1), out, error);
+  if (!parse_field_name(t, member.substr(dot + 1), out, error)) return false;
+  // `.exists` asks whether the object carries the component at all.
+  if (out.field == "exists" && out.index < 0 && !out.count) out.prop = Subject::Prop::component_exists;
+  return true;
 }
 
 bool parse_subject(std::string_view t, Subject& out, std::string& error) {

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace wy::scenario {
 
@@ -21,11 +22,12 @@ struct Target {
 bool parse_target(std::string_view text, Target& out, std::string& error);
 
 // `TARGET.property` or `TARGET:Component.field`, where a list field may be followed by `[i]`
-// (one element) or `.count` (its length).
+// (one element) or `.count` (its length), and a record by `.member` (as deep as records go).
 struct Subject {
   enum class Prop {
     exists, active, active_in_hierarchy, tag, name, layer, parent, position, rotation, local_position,
-    local_rotation, text, reachable, field
+    local_rotation, text, reachable, field,
+    component_exists,  // TARGET:Component.exists
   };
   Target target;
   Prop prop = Prop::exists;
@@ -33,6 +35,7 @@ struct Subject {
   std::string field;
   int index = -1;      // `field[i]`: the element; -1: the field itself
   bool count = false;  // `field.count`: the list's length
+  std::vector<std::string> members;  // `field.a.b`, `field[i].a`: members of records, outermost first
 };
 
 bool parse_subject(std::string_view text, Subject& out, std::string& error);

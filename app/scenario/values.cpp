@@ -1,5 +1,6 @@
 #include "app/scenario/values.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <fmt/format.h>
@@ -74,6 +75,19 @@ bool parse_numbers(std::string_view text, std::vector<float>& out) {
 }
 
 }  // namespace
+
+std::optional<Vec2> parse_point(std::string_view text) {
+  Value v;
+  std::string e;
+  // Read as a vector with a z of 0 appended: the same number syntax as every vector.
+  std::string t(text);
+  while (!t.empty() && (t.back() == ' ' || t.back() == ')' || t.back() == ']')) t.pop_back();
+  size_t start = t.find_first_not_of(" ([");
+  if (start == std::string::npos || std::count(t.begin(), t.end(), ',') != 1) return std::nullopt;
+  if (!parse_value(t.substr(start) + ",0", FieldKind::Vec3, v, e)) return std::nullopt;
+  const Vec3 p = std::get<Vec3>(v);
+  return Vec2{p.x, p.y};
+}
 
 bool parse_value(std::string_view text, FieldKind kind, Value& out, std::string& error) {
   std::vector<float> n;

@@ -22,6 +22,8 @@ bool parse_value(std::string_view text, FieldKind kind, Value& out, std::string&
 std::optional<int> parse_int(std::string_view text);
 std::optional<float> parse_float(std::string_view text);
 std::optional<bool> parse_bool(std::string_view text);
+// A screen point "X,Y" in pixels (brackets and blanks allowed).
+std::optional<Vec2> parse_point(std::string_view text);
 
 // The kind a Value holds; nullopt for an unset value.
 std::optional<FieldKind> kind_of(const Value& v);

@@ -3,13 +3,14 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <stdio.h>
+
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 
+#include "platform/core/data_file.h"
 #include "platform/core/world.h"
 
 namespace wy {
@@ -70,18 +71,16 @@ bool Storage::check(std::string_view name) const {
   return false;
 }
 
-std::optional<std::string> Storage::read(std::string_view name) const {
+std::optional<std::string> Storage::read(std::string_view name, std::string* error) const {
   if (!check(name)) return std::nullopt;
   if (!on_disk_) {
     auto it = memory_.find(name);
     return it == memory_.end() ? std::nullopt : std::optional<std::string>(it->second);
   }
-  std::ifstream in(world_dir() / std::string(name), std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  if (in.bad()) return std::nullopt;
-  return ss.str();
+  std::string why;
+  auto text = read_data_file(world_dir() / std::string(name), why);
+  if (error) *error = why;
+  return text;
 }
 
 bool Storage::exists(std::string_view name) const {
@@ -137,25 +136,29 @@ bool Storage::remove(std::string_view name) {
 
 std::optional<std::string> Storage::move_aside(std::string_view name) {
   if (!check(name)) return std::nullopt;
-  for (int n = 1; n < 1000; ++n) {
+  if (!on_disk_ && !memory_.count(name)) return std::nullopt;
+  // No fixed count: every earlier file kept aside stays, and the next free number is taken.
+  for (uint64_t n = 1;; ++n) {
     std::string aside = std::string(name) + ".bad-" + std::to_string(n);
     if (exists(aside)) continue;
     if (!on_disk_) {
       auto it = memory_.find(name);
-      if (it == memory_.end()) return std::nullopt;
       memory_[aside] = std::move(it->second);
-      memory_.erase(std::string(name));
+      memory_.erase(it);
       return aside;
     }
-    std::error_code ec;
-    std::filesystem::rename(world_dir() / std::string(name), world_dir() / aside, ec);
-    if (ec) {
-      world_.log().error("storage: cannot move {} aside: {}", name, ec.message());
+    const auto from = world_dir() / std::string(name), to = world_dir() / aside;
+    // Never over a file kept aside meanwhile; where the file system cannot promise that, the
+    // check above has to do.
+    int rc = ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE);
+    if (rc != 0 && errno == EEXIST) continue;
+    if (rc != 0 && (errno == EINVAL || errno == ENOSYS)) rc = ::rename(from.c_str(), to.c_str());
+    if (rc != 0) {
+      world_.log().error("storage: cannot move {} aside: {}", name, std::strerror(errno));
       return std::nullopt;
     }
     return aside;
   }
-  return std::nullopt;
 }
 
 }  // namespace wy

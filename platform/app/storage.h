@@ -27,13 +27,16 @@ class Storage {
   // A file name that stays inside the world's folder: no separators, no "." or "..".
   static bool valid_name(std::string_view name);
 
-  std::optional<std::string> read(std::string_view name) const;
+  // Nullopt when the file is missing or, with `error` set when given, cannot be read or is
+  // over max_data_file_bytes.
+  std::optional<std::string> read(std::string_view name, std::string* error = nullptr) const;
   // Written to a temporary file, flushed to the device, then renamed over the old one: a
   // crash leaves the old file or the new one, never a torn one.
   bool write_atomic(std::string_view name, std::string_view text);
   bool exists(std::string_view name) const;
   bool remove(std::string_view name);
-  // Renames a bad file out of the way ("<name>.bad-1", ...) and returns the new name.
+  // Renames a bad file out of the way to the first free "<name>.bad-N" (no upper bound) and
+  // returns the new name.
   std::optional<std::string> move_aside(std::string_view name);
 
  private:

@@ -21,7 +21,10 @@ class Clock {
   uint64_t frame() const { return frame_; }
   double physics_step() const { return settings_.physics_step; }
   const ClockSettings& settings() const { return settings_; }
-  void set_frame_time(double dt) { settings_.frame_time = dt; }
+  // Ignored unless finite and positive.
+  void set_frame_time(double dt) {
+    if (dt > 0 && dt <= 1e9) settings_.frame_time = dt;
+  }
   bool in_physics() const { return in_physics_; }
   double physics_time() const { return physics_time_; }
 

@@ -36,6 +36,8 @@ class Log {
   // Console echo at this level and above (default: warnings; WY_LOG=debug|info|warning|error|off).
   void set_console_level(LogLevel level);
   void set_console(bool on);
+  // Whether a line at this level reaches the console.
+  bool echoes(LogLevel level) const { return console_on_ && level >= console_level_; }
   const std::string& name() const { return name_; }
 
  private:

@@ -31,7 +31,10 @@ void SceneObject::set_layer(int layer) {
     return;
   }
   layer_ = layer;
+  touch_transform();
 }
+
+void SceneObject::touch_transform() { stamp_ = ++world_->transform_clock_; }
 
 bool SceneObject::persistent() const {
   for (const SceneObject* o = this; o; o = o->parent_)
@@ -83,6 +86,7 @@ bool SceneObject::set_parent(SceneObject* parent, bool keep_world_pose) {
   }
   parent_ = parent;
   if (parent_) parent_->children_.push_back(this);
+  touch_transform();
   if (keep_world_pose) {
     set_position(wp);
     set_rotation(wr);
@@ -147,10 +151,12 @@ Vec3 SceneObject::inverse_transform_point(Vec3 w) const {
 
 void SceneObject::set_position(Vec3 p) {
   local_position_ = parent_ ? parent_->inverse_transform_point(p) : p;
+  touch_transform();
 }
 
 void SceneObject::set_rotation(Quat q) {
   local_rotation_ = (parent_ ? parent_->rotation().inverse() * q : q).normalized();
+  touch_transform();
 }
 
 void SceneObject::rotate(Vec3 euler_degrees) {

@@ -49,9 +49,17 @@ class SceneObject : public Lifetime {
   Vec3 local_position() const { return local_position_; }
   Quat local_rotation() const { return local_rotation_; }
   Vec3 local_scale() const { return local_scale_; }
-  void set_local_position(Vec3 p) { local_position_ = p; }
-  void set_local_rotation(Quat q) { local_rotation_ = q.normalized(); }
-  void set_local_scale(Vec3 s) { local_scale_ = s; }
+  void set_local_position(Vec3 p) { local_position_ = p; touch_transform(); }
+  void set_local_rotation(Quat q) { local_rotation_ = q.normalized(); touch_transform(); }
+  void set_local_scale(Vec3 s) { local_scale_ = s; touch_transform(); }
+  // Rises whenever this object's world transform or layer may have changed (a change of its
+  // own or an ancestor's transform, a new parent): a stamp that is the same as before means
+  // nothing moved, so physics skips static colliders without reading their poses.
+  uint64_t transform_stamp() const {
+    uint64_t s = 0;
+    for (const SceneObject* o = this; o; o = o->parent_) s = s > o->stamp_ ? s : o->stamp_;
+    return s;
+  }
   Vec3 position() const;
   Quat rotation() const;
   Vec3 lossy_scale() const;
@@ -90,6 +98,7 @@ class SceneObject : public Lifetime {
  private:
   friend class World;
   SceneObject(World& w, std::string name, uint64_t seq);
+  void touch_transform();
   void recompute_active(bool parent_active);
   World* world_;
   std::string name_;
@@ -106,6 +115,7 @@ class SceneObject : public Lifetime {
   Vec3 local_position_{};
   Quat local_rotation_{};
   Vec3 local_scale_ = Vec3::one();
+  uint64_t stamp_ = 0;
   std::vector<std::unique_ptr<Component>> components_;
 };
 

@@ -1,14 +1,34 @@
 #include "platform/core/world.h"
 
 #include <algorithm>
+#include <cmath>
 #include <unordered_set>
 
 namespace wy {
 
+namespace {
+// A frame time from settings is refused like any other invalid value: NaN would stop game
+// time for good, and a frame above the cap would be cut short without a word.
+ClockSettings checked(ClockSettings s, Log& log) {
+  const ClockSettings fallback;
+  if (!std::isfinite(s.max_frame_time) || s.max_frame_time <= 0) {
+    log.error("clock: frame time cap {} refused; using {} s", s.max_frame_time, fallback.max_frame_time);
+    s.max_frame_time = fallback.max_frame_time;
+  }
+  if (!std::isfinite(s.frame_time) || s.frame_time <= 0) {
+    log.error("clock: frame time {} refused; using {} s", s.frame_time, fallback.frame_time);
+    s.frame_time = fallback.frame_time;
+  } else if (s.frame_time > s.max_frame_time) {
+    log.warn("clock: frame time {} s is above the cap of {} s; frames are cut to the cap", s.frame_time, s.max_frame_time);
+  }
+  return s;
+}
+}  // namespace
+
 World::World(WorldSettings settings)
     : settings_(std::move(settings)),
       log_(settings_.name),
-      clock_(settings_.clock),
+      clock_(checked(settings_.clock, log_)),
       random_(settings_.seed),
       scheduler_(*this) {
   layer_names_[0] = "Default";
@@ -195,6 +215,7 @@ SceneObject& World::clone(const SceneObject& source, SceneObject* parent) {
     dst.local_position_ = src.local_position_;
     dst.local_rotation_ = src.local_rotation_;
     dst.local_scale_ = src.local_scale_;
+    dst.touch_transform();
     dst.active_self_ = src.active_self_;
     if (into) {
       dst.parent_ = into;

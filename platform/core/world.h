@@ -153,6 +153,7 @@ class World {
   Random random_;
   Scheduler scheduler_;
   uint64_t next_seq_ = 1;
+  uint64_t transform_clock_ = 0;  // source of SceneObject transform stamps
   std::vector<std::unique_ptr<SceneObject>> objects_;  // creation order
   std::unordered_map<std::string, std::vector<SceneObject*>> by_tag_;
   std::unordered_map<std::string, std::vector<SceneObject*>> by_name_;

@@ -107,6 +107,7 @@ template <class IO> void fields(IO& io, PlayerLeft& m) { io(m.actor); }
 template <class IO> void fields(IO& io, MasterSwitched& m) { io(m.actor); }
 template <class IO> void fields(IO& io, NicknameChanged& m) { io(m.player); }
 template <class IO> void fields(IO& io, OwnershipTable& m) { io(m.views); }
+template <class IO> void fields(IO& io, RoomState& m) { io(m.sender); io(m.level); io(m.target); io(m.last); io(m.entries); }
 
 namespace {
 constexpr const char* kNames[] = {
@@ -114,7 +115,7 @@ constexpr const char* kNames[] = {
     "SetMaster", "SetLevel", "Rpc", "Instantiate", "Stream", "OwnershipChange",
     "OwnershipRequest", "Destroy", "Welcome", "LobbyJoined", "RoomList", "JoinedRoom",
     "OpFailed", "LeftRoom", "PlayerEntered", "PlayerLeft", "MasterSwitched", "NicknameChanged",
-    "OwnershipTable"};
+    "OwnershipTable", "RoomState"};
 static_assert(std::size(kNames) == std::variant_size_v<Message>);
 
 template <size_t I = 0> bool decode_alt(size_t index, Dec& d, std::optional<Message>& out) {

@@ -72,6 +72,14 @@ struct Stream {
 struct OwnershipChange { int sender = 0, view = 0, owner = 0; bool operator==(const OwnershipChange&) const = default; };
 struct OwnershipRequest { int sender = 0, view = 0; bool operator==(const OwnershipRequest&) const = default; };
 struct Destroy { int sender = 0, view = 0; bool operator==(const Destroy&) const = default; };
+// The room's shared scene state as the master shows it, for one client that joined a running
+// room; forwarded to `target` alone. Long states come in parts, the last one marked.
+struct RoomState {
+  int sender = 0, level = -1, target = 0;
+  bool last = true;
+  std::vector<std::string> entries;
+  bool operator==(const RoomState&) const = default;
+};
 
 // ---- relay to client
 struct Welcome { bool operator==(const Welcome&) const = default; };
@@ -100,7 +108,7 @@ using Message = std::variant<Hello, JoinLobby, CreateRoom, JoinRoom, JoinRandom,
                              SetNickname, SetMaster, SetLevel, Rpc, Instantiate, Stream,
                              OwnershipChange, OwnershipRequest, Destroy, Welcome, LobbyJoined,
                              RoomList, JoinedRoom, OpFailed, LeftRoom, PlayerEntered, PlayerLeft,
-                             MasterSwitched, NicknameChanged, OwnershipTable>;
+                             MasterSwitched, NicknameChanged, OwnershipTable, RoomState>;
 
 // The type byte is the variant index plus one (0 is never a valid type).
 const char* message_name(const Message& m);

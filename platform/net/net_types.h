@@ -12,6 +12,10 @@ struct ConnectSettings {
 struct NetSettings {
   float stream_rate = 10;           // state-stream updates per second
   bool automatically_sync_scene = false;  // follow the master client's networked loads
+  // The master hands its shared scene state to each client that joins a running room; the
+  // joiner holds the room's events until it arrives (or `room_state_wait` seconds pass).
+  bool hand_over_room_state = false;
+  float room_state_wait = 5;
 };
 
 struct RoomOptions {

@@ -59,7 +59,8 @@ void Network::receive() {
       continue;
     }
     // Once one message waits, everything after it waits too: order is kept.
-    if (online_room() && (!held_.empty() || should_hold(*d.message))) held_.push_back(std::move(*d.message));
+    if (online_room() && (awaiting_state_ || !held_.empty() || should_hold(*d.message)))
+      held_.push_back(std::move(*d.message));
     else handle(*d.message);
   }
   if (!open && link_) lost_link();
@@ -126,6 +127,11 @@ bool Network::should_hold(const net::Message& m) const {
 }
 
 void Network::drain_held() {
+  if (awaiting_state_ && !take_room_state()) {
+    if (world_.time() < state_deadline_) return;
+    world_.log().warn("network: the room's state did not arrive within {} s; going on without it", settings_.room_state_wait);
+    awaiting_state_ = false;
+  }
   // In order, up to the first message that still waits for its level.
   while (!held_.empty() && online_room() && !should_hold(held_.front())) {
     net::Message m = std::move(held_.front());

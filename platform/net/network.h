@@ -159,6 +159,9 @@ class Network : public Service {
   int current_level() const;
   bool should_hold(const net::Message& m) const;
   void drain_held();
+  void send_room_state(int actor);
+  bool take_room_state();
+  void handle_msg(net::RoomState&);
   void leave_room_state();
   void set_owner(NetworkView& v, int actor);
   int allocate_view_id();
@@ -187,6 +190,8 @@ class Network : public Service {
   int room_level_ = -1;
   std::shared_ptr<SceneLoad> level_load_;
   std::deque<net::Message> held_;  // room messages waiting for a level to finish loading
+  bool awaiting_state_ = false;     // joined a running room: events wait for its state
+  double state_deadline_ = 0;
   std::map<int, NetworkView*> views_;
   std::vector<Instantiated> instantiated_;
   Pending* pending_ = nullptr;

@@ -289,6 +289,9 @@ void Network::handle_msg(net::JoinedRoom& m) {
   for (auto& p : m.players) players_[p.actor] = p.nickname;
   room_.player_count = static_cast<int>(players_.size());
   next_stream_time_ = world_.time();
+  // A running room's events wait for the state they follow from (the master's own first).
+  awaiting_state_ = settings_.hand_over_room_state && online_room() && room_level_ >= 0 && players_.size() > 1;
+  state_deadline_ = world_.time() + settings_.room_state_wait;
   notify([](NetworkListener& l) { l.on_joined_room(); });
   // The room's level loads before any of the room's events are let through.
   if (room_level_ >= 0 && settings_.automatically_sync_scene && online_room()) follow_level(room_level_);
@@ -316,6 +319,8 @@ void Network::handle_msg(net::PlayerEntered& m) {
   players_[m.player.actor] = m.player.nickname;
   room_.player_count = static_cast<int>(players_.size());
   const NetPlayer p = make_player(m.player.actor);
+  // Taken before anything later is read: the joiner gets every event after its entry live.
+  if (settings_.hand_over_room_state && is_master_client()) send_room_state(p.actor);
   notify([&](NetworkListener& l) { l.on_player_entered(p); });
 }
 

@@ -413,6 +413,18 @@ struct Relay::Impl {
     });
   }
 
+  // The master hands its scene state to one member that joined; nobody else hears it.
+  void on(ConnId id, Client& c, RoomState m) {
+    Room* r = room_of(c);
+    if (!r) return (void)reject(id, "room state", "not in a room");
+    if (r->master != c.actor) return (void)reject(id, "room state", "sender is not the master");
+    if (m.target == c.actor || !is_member(*r, m.target)) return (void)reject(id, "room state", "bad target");
+    m.sender = c.actor;
+    Packet p = std::make_shared<const Bytes>(encode(m));
+    for (const Member& member : r->members)
+      if (member.actor == m.target) send(member.conn, p);
+  }
+
   template <class T> void on(ConnId id, Client&, const T&) {
     reject(id, message_name(Message(T{})), "not a client message");
   }

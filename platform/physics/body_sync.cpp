@@ -63,8 +63,20 @@ void PhysicsWorld::Impl::sync_for_query() {
 
 void PhysicsWorld::Impl::sync() {
   apply_settings();
-  for (size_t i = 0; i < colliders.size(); ++i) sync_collider(*colliders[i]);
+  // A collider whose object did not move since it was last written is skipped; anything
+  // else that changes one (a setter, a body or collider coming or going) marks the
+  // structure dirty and every collider is looked at.
+  const bool all = structure_dirty;
+  for (size_t i = 0; i < colliders.size(); ++i) {
+    ColliderProxy& p = *colliders[i];
+    const uint64_t stamp = p.collider->object().transform_stamp();
+    if (!all && stamp == p.synced_stamp) continue;
+    sync_collider(p);
+    p.synced_stamp = stamp;
+  }
+  wake_pending();
   for (size_t i = 0; i < bodies.size(); ++i) sync_body(*bodies[i]);
+  wake_pending();
   synced_frame = world.frame();
   structure_dirty = false;
 }
@@ -130,6 +142,9 @@ void PhysicsWorld::Impl::add_standalone(ColliderProxy& p) {
   o.setCollisionShape(p.shape.get());
   o.setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT |
                       (trigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0));
+  // Asleep, so a resting body and the ground it lies on are a pair of sleepers that the
+  // narrow phase skips; a body that wakes still meets it.
+  o.setActivationState(ISLAND_SLEEPING);
   o.setUserPointer(&p);
   o.setUserIndex(kind_collider);
   o.setFriction(c.friction());
@@ -157,12 +172,16 @@ void PhysicsWorld::Impl::update_standalone(ColliderProxy& p) {
     dyn.refreshBroadphaseProxy(&o);
   }
   btTransform t = collider_frame(p);
-  if (!(t == o.getWorldTransform())) {
-    btVector3 lo, hi;
+  if (t == o.getWorldTransform()) return;
+  // Bodies near a moved solid collider wake; a trigger pushes nothing.
+  btVector3 lo, hi;
+  if (!p.trigger()) {
     p.shape->getAabb(o.getWorldTransform(), lo, hi);
     wake_region(lo, hi);
-    o.setWorldTransform(t);
-    dyn.updateSingleAabb(&o);
+  }
+  o.setWorldTransform(t);
+  dyn.updateSingleAabb(&o);
+  if (!p.trigger()) {
     p.shape->getAabb(t, lo, hi);
     wake_region(lo, hi);
   }
@@ -345,14 +364,24 @@ void PhysicsWorld::Impl::sync_body(BodyProxy& b) {
     world.log().warn("{}: mass {} is not positive; simulated as 1", body.describe_location(), m);
   }
   BodyConfig cfg = config_of(body, world);
+  bool reconfigured = true;
   if (b.rebuild || !b.rb) rebuild_body(b);
   else if (!(cfg == b.config)) configure_body(b, cfg);
+  else reconfigured = false;
   btRigidBody& rb = *b.rb;
   if (body.object().layer() != b.world_layer && b.in_world) {
     b.world_layer = body.object().layer();
     rb.setUserIndex2(b.world_layer);
     dyn.refreshBroadphaseProxy(&rb);
   }
+  // Neither the body nor a collider of it moved since the last sync or write-back: its pose
+  // and its compound stand; only velocities set by code are taken.
+  const uint64_t stamp = pose_stamp_of(b);
+  if (!reconfigured && stamp == b.pose_stamp) {
+    if (!b.config.follower) take_velocities(b);
+    return;
+  }
+  b.pose_stamp = stamp;
   btTransform frame = body_frame(b);
   if (b.config.follower) {
     b.motion.target = frame;
@@ -419,10 +448,20 @@ void PhysicsWorld::Impl::sync_children(BodyProxy& b, const btTransform& frame) {
   }
 }
 
+uint64_t PhysicsWorld::Impl::pose_stamp_of(const BodyProxy& b) const {
+  uint64_t s = b.body->object().transform_stamp();
+  for (const ColliderProxy* c : b.children) s = std::max(s, c->collider->object().transform_stamp());
+  return s;
+}
+
 void PhysicsWorld::Impl::write_back() {
   for (auto& bp : bodies) {
     BodyProxy& b = *bp;
     if (!b.rb || !b.in_world || b.config.follower) continue;
+    // A body asleep since the last write-back has not moved (asleep, Bullet holds it still).
+    const bool active = b.rb->isActive();
+    if (!active && !b.was_active) continue;
+    b.was_active = active;
     RigidBody& body = *b.body;
     const btTransform& t = b.rb->getWorldTransform();
     const btQuaternion q = t.getRotation();
@@ -436,6 +475,9 @@ void PhysicsWorld::Impl::write_back() {
     body.angular_velocity_ = wy_vec(b.rb->getAngularVelocity());
     b.synced_velocity = body.velocity_;
     b.synced_angular = body.angular_velocity_;
+    // Bullet and the transforms agree again: nothing of this body needs writing next sync.
+    b.pose_stamp = pose_stamp_of(b);
+    for (ColliderProxy* c : b.children) c->synced_stamp = c->collider->object().transform_stamp();
   }
 }
 
@@ -447,6 +489,9 @@ void PhysicsWorld::Impl::step(float dt) {
   // Trigger zones and movers riding on bodies that just moved.
   for (auto& p : colliders) {
     if (!p->standalone || !p->in_world || !(p->trigger() || p->is_mover)) continue;
+    const uint64_t stamp = p->collider->object().transform_stamp();
+    if (stamp == p->synced_stamp) continue;
+    p->synced_stamp = stamp;
     btTransform t = collider_frame(*p);
     if (!(t == p->standalone->getWorldTransform())) {
       p->standalone->setWorldTransform(t);

@@ -11,6 +11,58 @@ using namespace detail;
 
 namespace detail {
 
+namespace {
+// A leaf of the moving set that a new fixed proxy overlaps: offered to the pair cache, whose
+// filter decides, as the broadphase itself does.
+struct NewFixedPairs : btDbvt::ICollide {
+  NewFixedPairs(btDbvtBroadphase& b, btDbvtProxy* p) : bp(b), proxy(p) {}
+  btDbvtBroadphase& bp;
+  btDbvtProxy* proxy;
+  void Process(const btDbvtNode* leaf) override {
+    auto* a = static_cast<btDbvtProxy*>(leaf->data);
+    auto* b = proxy;
+    if (a == b) return;
+    if (a > b) std::swap(a, b);
+    bp.m_paircache->addOverlappingPair(a, b);
+    ++bp.m_newpairs;
+  }
+};
+}  // namespace
+
+btBroadphaseProxy* StaticAwareBroadphase::createProxy(const btVector3& lo, const btVector3& hi, int shape_type,
+                                                      void* user, int group, int mask, btDispatcher* dispatcher) {
+  if (!(group & (group_static | group_trigger))) {
+    btBroadphaseProxy* p = btDbvtBroadphase::createProxy(lo, hi, shape_type, user, group, mask, dispatcher);
+    bodies.push_back(static_cast<btDbvtProxy*>(p));
+    return p;
+  }
+  auto* proxy = new (btAlignedAlloc(sizeof(btDbvtProxy), 16)) btDbvtProxy(lo, hi, user, group, mask);
+  const btDbvtVolume box = btDbvtVolume::FromMM(lo, hi);
+  proxy->m_uniqueId = ++m_gid;
+  proxy->stage = STAGECOUNT;
+  proxy->leaf = m_sets[1].insert(box, proxy);
+  // Linked in front of the fixed list, as the broadphase links its own.
+  proxy->links[0] = nullptr;
+  proxy->links[1] = m_stageRoots[STAGECOUNT];
+  if (m_stageRoots[STAGECOUNT]) m_stageRoots[STAGECOUNT]->links[0] = proxy;
+  m_stageRoots[STAGECOUNT] = proxy;
+  m_fixedleft = m_sets[1].m_leaves;
+  NewFixedPairs pairs(*this, proxy);
+  m_sets[0].collideTV(m_sets[0].m_root, box, pairs);
+  for (btDbvtProxy* b : bodies)
+    if (b->stage == STAGECOUNT && Intersect(b->leaf->volume, box)) pairs.Process(b->leaf);
+  return proxy;
+}
+
+void StaticAwareBroadphase::destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) {
+  auto it = std::find(bodies.begin(), bodies.end(), proxy);
+  if (it != bodies.end()) {
+    *it = bodies.back();
+    bodies.pop_back();
+  }
+  btDbvtBroadphase::destroyProxy(proxy, dispatcher);
+}
+
 bool LayerFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const {
   if ((a->m_collisionFilterGroup & b->m_collisionFilterMask) == 0 ||
       (b->m_collisionFilterGroup & a->m_collisionFilterMask) == 0)
@@ -22,14 +74,6 @@ bool LayerFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProx
 }
 
 namespace {
-struct Waker : btBroadphaseAabbCallback {
-  bool process(const btBroadphaseProxy* p) override {
-    auto* o = static_cast<btCollisionObject*>(p->m_clientObject);
-    if (o->getInternalType() == btCollisionObject::CO_RIGID_BODY && !o->isStaticOrKinematicObject())
-      o->activate(true);
-    return true;
-  }
-};
 }  // namespace
 }  // namespace detail
 
@@ -159,9 +203,23 @@ void PhysicsWorld::Impl::refresh_all_proxies() {
 }
 
 void PhysicsWorld::Impl::wake_region(const btVector3& lo, const btVector3& hi) {
-  Waker w;
   const btVector3 pad(0.05f, 0.05f, 0.05f);
-  broadphase.aabbTest(lo - pad, hi + pad, w);
+  pending_wakes.emplace_back(lo - pad, hi + pad);
+}
+
+void PhysicsWorld::Impl::wake_pending() {
+  if (pending_wakes.empty()) return;
+  for (auto& b : bodies) {
+    btRigidBody* rb = b->rb.get();
+    if (!rb || !b->in_world || rb->isStaticOrKinematicObject() || !rb->getBroadphaseHandle()) continue;
+    const btBroadphaseProxy& h = *rb->getBroadphaseHandle();
+    for (const auto& [lo, hi] : pending_wakes)
+      if (TestAabbAgainstAabb2(h.m_aabbMin, h.m_aabbMax, lo, hi)) {
+        rb->activate(true);
+        break;
+      }
+  }
+  pending_wakes.clear();
 }
 
 ColliderProxy* PhysicsWorld::Impl::proxy_of_shape(const btCollisionShape* s) const {

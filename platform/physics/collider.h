@@ -38,9 +38,9 @@ class Collider : public Component {
   Vec3 center() const { return center_; }
   void set_center(Vec3 c) { center_ = c; touch(); }
   float friction() const { return friction_; }
-  void set_friction(float f) { friction_ = f; }
+  void set_friction(float f) { friction_ = f; touch(); }
   float restitution() const { return restitution_; }
-  void set_restitution(float r) { restitution_ = r; }
+  void set_restitution(float r) { restitution_ = r; touch(); }
 
   // The live body this collider moves with: on its own object or the nearest above it.
   RigidBody* attached_body() const;

@@ -18,12 +18,24 @@ bool PhysicsWorld::Impl::pair_collides(const ColliderProxy& a, const ColliderPro
 
 namespace {
 struct TriggerContacts : btCollisionWorld::ContactResultCallback {
-  TriggerContacts(const PhysicsWorld::Impl& i, ColliderProxy& s) : impl(i), self(s) {}
+  TriggerContacts(const PhysicsWorld::Impl& i, ColliderProxy& s) : impl(i), self(s), own_body(i.body_for(s)) {}
   const PhysicsWorld::Impl& impl;
   ColliderProxy& self;
+  const BodyProxy* own_body;
   std::vector<ColliderProxy*> found;
+  // Pairs the delivery would discard (its own object or body, layers that do not collide)
+  // never reach the narrow phase: a player's triggers sit inside its own capsule body.
   bool needsCollision(btBroadphaseProxy* p) const override {
-    return p->m_clientObject != self.standalone.get();
+    auto* o = static_cast<const btCollisionObject*>(p->m_clientObject);
+    if (o == self.standalone.get()) return false;
+    if (o->getUserIndex() == kind_collider)
+      return impl.pair_collides(self, *static_cast<const ColliderProxy*>(o->getUserPointer()));
+    if (o->getUserIndex() != kind_body) return true;
+    auto* body = static_cast<const BodyProxy*>(o->getUserPointer());
+    if (body == own_body) return false;
+    for (const ColliderProxy* c : body->children)
+      if (&c->collider->object() != &self.collider->object() && impl.collide(self.layer(), c->layer())) return true;
+    return false;
   }
   btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
                            const btCollisionObjectWrapper* w1, int, int) override {
@@ -71,8 +83,10 @@ void PhysicsWorld::Impl::update_triggers() {
 void PhysicsWorld::Impl::deliver(Collider& side, Collider& other, int kind) {
   // The collider's own object hears it, and the object of the body it moves with.
   std::vector<SceneObject*> targets{&side.object()};
-  if (RigidBody* rb = side.attached_body())
-    if (&rb->object() != &side.object()) targets.push_back(&rb->object());
+  // The registered body it moves with (as attached_body() finds it, without walking components).
+  const BodyProxy* owner = side.proxy_ ? body_for(*side.proxy_) : nullptr;
+  RigidBody* rb = side.proxy_ ? (owner ? owner->body : nullptr) : side.attached_body();
+  if (rb && &rb->object() != &side.object()) targets.push_back(&rb->object());
   static constexpr const char* hooks[] = {"on_trigger_enter", "on_trigger_stay", "on_trigger_exit"};
   Ref<Collider> self_ref(&side), other_ref(&other);
   for (SceneObject* t : targets) {

@@ -18,27 +18,64 @@ void Preferences::use_backend(std::unique_ptr<PrefsBackend> backend) {
 
 void Preferences::use_memory() { use_backend(std::make_unique<MemoryPrefsBackend>()); }
 
-bool Preferences::open_file(const std::filesystem::path& file) {
-  std::string error;
-  auto b = SqlitePrefsBackend::open(file, error);
-  if (!b) {
-    // Keep working for this run; nothing is lost that was stored before.
-    world_.log().error("preferences: {}; this run keeps them in memory", error);
-    use_memory();
-    return false;
-  }
+bool Preferences::open_file(const std::filesystem::path& file) { return attach(file, false); }
+
+void Preferences::ensure() {
+  if (backend_) return;
+  Storage& storage = world_.get<Storage>();
+  if (storage.on_disk()) attach(storage.world_dir() / file_name, true);
+  else use_memory();
+}
+
+bool Preferences::attach(const std::filesystem::path& file, bool recover) {
+  auto b = open_store(file, recover);
+  if (!b) return false;
   auto* raw = b.get();
-  use_backend(std::move(b));
+  backend_ = std::move(b);
   if (raw->skipped_rows() > 0)
     world_.log().warn("preferences: {} unreadable entries in {} were skipped", raw->skipped_rows(), file.string());
   return true;
 }
 
-void Preferences::ensure() {
-  if (backend_) return;
+std::unique_ptr<SqlitePrefsBackend> Preferences::open_store(const std::filesystem::path& file, bool recover) {
+  std::string error;
+  bool unreadable = false;
+  auto b = SqlitePrefsBackend::open(file, error, &unreadable);
+  if (b && !b->load_all(cache_)) {
+    error = file.string() + ": cannot read: " + b->last_error();
+    unreadable = b->damaged();
+    b.reset();
+  }
+  if (b) return b;
+  cache_.clear();
+  std::optional<std::string> aside;
+  if (recover && unreadable) aside = move_aside(file);
+  if (!aside) {
+    // Keep working for this run; nothing is lost that was stored before.
+    world_.log().error("preferences: {}; this run keeps them in memory", error);
+    use_memory();
+    return nullptr;
+  }
+  world_.log().warn("preferences: {}; kept as {} and started afresh in {}", error, *aside, file.string());
+  b = SqlitePrefsBackend::open(file, error);
+  if (b && b->load_all(cache_)) return b;
+  world_.log().error("preferences: {}; this run keeps them in memory", b ? b->last_error() : error);
+  use_memory();
+  return nullptr;
+}
+
+// A file that is no readable store is kept for whoever wants it back, and a fresh one takes
+// its place, so what the player changes from now on is kept. Returns the kept file.
+std::optional<std::string> Preferences::move_aside(const std::filesystem::path& file) {
   Storage& storage = world_.get<Storage>();
-  if (storage.on_disk()) open_file(storage.world_dir() / "prefs.sqlite3");
-  else use_memory();
+  auto aside = storage.move_aside(file.filename().string());
+  if (!aside) return std::nullopt;
+  const auto kept = storage.world_dir() / *aside;
+  std::error_code ec;
+  for (const char* journal : {"-wal", "-shm"})  // a stale journal must not replay into the fresh file
+    if (std::filesystem::exists(file.string() + journal, ec))
+      std::filesystem::rename(file.string() + journal, kept.string() + journal, ec);
+  return kept.string();
 }
 
 PrefsBackend& Preferences::backend() {

@@ -4,6 +4,7 @@
 // the value already stored touches nothing, so writing a key every frame costs no I/O.
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -12,14 +13,20 @@
 namespace wy {
 
 class World;
+class SqlitePrefsBackend;
 
 class Preferences {
  public:
   explicit Preferences(World& w);
   ~Preferences();
 
+  // The store's file in the world's folder.
+  static constexpr const char* file_name = "prefs.sqlite3";
+
   // Replaces the backend and reads what it holds. Without a call, the first use opens
-  // "prefs.sqlite3" in the world's folder when its storage is on disk, or memory otherwise.
+  // "prefs.sqlite3" in the world's folder when its storage is on disk (a file there that is
+  // not a readable store is moved aside as "prefs.sqlite3.bad-N" with a warning, and a fresh
+  // one made), or memory otherwise. open_file() only reports such a file, and goes on in memory.
   void use_backend(std::unique_ptr<PrefsBackend> backend);
   void use_memory();
   bool open_file(const std::filesystem::path& file);
@@ -38,6 +45,9 @@ class Preferences {
 
  private:
   void ensure();
+  bool attach(const std::filesystem::path& file, bool recover);
+  std::unique_ptr<SqlitePrefsBackend> open_store(const std::filesystem::path& file, bool recover);
+  std::optional<std::string> move_aside(const std::filesystem::path& file);
   const PrefValue* find(std::string_view key);
   void put(std::string_view key, PrefValue value);
   World& world_;

@@ -184,19 +184,22 @@ bool SaveStore::delete_file() {
 
 bool SaveStore::load() {
   Storage& storage = world_.get<Storage>();
-  auto text = storage.read(file_);
-  if (!text) {
-    world_.log().info("no save file {}; scene values stay", file_);
-    return false;
-  }
+  std::string read_error;
+  auto text = storage.read(file_, &read_error);
   // Everything is checked before anything is applied: a bad file changes nothing.
   auto reject = [&](const std::string& why) {
     auto aside = storage.move_aside(file_);
     world_.log().warn("save file {} ignored: {}; kept as {}", file_, why, aside.value_or("(could not be moved)"));
     return false;
   };
-  json doc = json::parse(*text, nullptr, false);
-  if (doc.is_discarded()) return reject("malformed JSON");
+  if (!text && !read_error.empty()) return reject(read_error);
+  if (!text) {
+    world_.log().info("no save file {}; scene values stay", file_);
+    return false;
+  }
+  json doc;
+  json_value::ParseFailure bad;
+  if (!json_value::parse(*text, doc, bad)) return reject(bad.describe(*text));
   if (!doc.is_object() || doc.value("format", json()) != format_tag) return reject("not a save file");
   if (!doc.contains("version") || !doc["version"].is_number_integer() || doc["version"].get<int>() != format_version)
     return reject("unsupported version");

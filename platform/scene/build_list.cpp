@@ -1,9 +1,9 @@
 #include "platform/scene/build_list.h"
 
-#include <fstream>
+#include <algorithm>
 #include <set>
-#include <sstream>
 
+#include "platform/core/data_file.h"
 #include "platform/core/world.h"
 #include "platform/scene/detail/json_value.h"
 
@@ -12,12 +12,8 @@ namespace wy {
 using json = nlohmann::json;
 
 std::optional<std::string> read_text_file(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  if (in.bad()) return std::nullopt;
-  return ss.str();
+  std::string error;
+  return read_data_file(file, error);
 }
 
 namespace {
@@ -28,13 +24,25 @@ bool safe_relative(const std::string& p) {
     if (part == ".." || part == ".") return false;
   return true;
 }
+
+// A name without ".." may still be a link to anywhere: what it resolves to must be inside too.
+bool resolves_inside(const std::filesystem::path& folder, const std::filesystem::path& file,
+                     std::filesystem::path& real) {
+  std::error_code ec;
+  auto root = std::filesystem::weakly_canonical(folder.empty() ? "." : folder, ec);
+  if (!ec) real = std::filesystem::weakly_canonical(file, ec);
+  if (ec) return false;
+  auto [in_root, in_real] = std::mismatch(root.begin(), root.end(), real.begin(), real.end());
+  return in_root == root.end() && in_real != real.end();
+}
 }  // namespace
 
 std::variant<BuildList, SceneError> BuildList::parse(std::string_view text, const std::string& label,
                                                      const std::filesystem::path& folder) {
   auto fail = [&](std::string msg) { return SceneError{label, "", std::move(msg)}; };
-  json doc = json::parse(text, nullptr, false);
-  if (doc.is_discarded()) return fail("malformed JSON");
+  json doc;
+  json_value::ParseFailure bad;
+  if (!json_value::parse(text, doc, bad)) return fail(bad.describe(text));
   if (!doc.is_object() || !doc.contains("scenes") || !doc["scenes"].is_array())
     return fail("expected an object with a \"scenes\" array");
   BuildList list;
@@ -57,6 +65,8 @@ std::variant<BuildList, SceneError> BuildList::parse(std::string_view text, cons
     if (!indices.insert(s.index).second) return fail(where + ": duplicate index " + std::to_string(s.index));
     if (!names.insert(s.name).second) return fail(where + ": duplicate name \"" + s.name + "\"");
     s.file = folder / file;
+    if (std::filesystem::path real; !resolves_inside(folder, s.file, real))
+      return fail(where + ": file \"" + file + "\" resolves to " + real.string() + ", outside the scene folder");
     list.scenes_.push_back(std::move(s));
   }
   if (doc.contains("layers")) {
@@ -76,8 +86,9 @@ std::variant<BuildList, SceneError> BuildList::parse(std::string_view text, cons
 }
 
 std::variant<BuildList, SceneError> BuildList::read(const std::filesystem::path& file) {
-  auto text = read_text_file(file);
-  if (!text) return SceneError{file.string(), "", "cannot be read"};
+  std::string error;
+  auto text = read_data_file(file, error);
+  if (!text) return SceneError{file.string(), "", error.empty() ? "cannot be read" : error};
   return parse(*text, file.string(), file.parent_path());
 }
 

@@ -39,7 +39,7 @@ class BuildList {
   std::vector<std::pair<int, std::string>> layers_;
 };
 
-// Reads a whole text file; nullopt when it cannot be read.
+// Reads a whole text file; nullopt when it cannot be read or is over max_data_file_bytes.
 std::optional<std::string> read_text_file(const std::filesystem::path& file);
 
 }  // namespace wy

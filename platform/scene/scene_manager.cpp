@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <set>
 
+#include "platform/core/data_file.h"
 #include "platform/core/resources.h"
 #include "platform/scene/scene_builder.h"
 #include "platform/scene/scene_reader.h"
@@ -57,8 +58,10 @@ bool SceneManager::open(const std::filesystem::path& build_list, const std::file
 
   std::vector<std::pair<std::string, std::shared_ptr<const ScenePlan>>> plans;
   for (auto& [name, path] : files) {
-    auto text = read_text_file(path);
-    std::variant<ScenePlan, SceneError> r = SceneError{path.string(), "", "cannot be read"};
+    std::string read_error;
+    auto text = read_data_file(path, read_error);
+    std::variant<ScenePlan, SceneError> r =
+        SceneError{path.string(), "", read_error.empty() ? "cannot be read" : read_error};
     if (text) {
       auto reader = make_reader(path.string(), true);
       if (reader->begin(*text) && reader->step(SIZE_MAX)) r = reader->take_plan();
@@ -173,9 +176,10 @@ void SceneManager::fail(Pending& p, const std::string& error) {
 bool SceneManager::advance(Pending& p) {
   const std::string file = p.entry->file.string();
   if (!p.reader) {
-    auto text = read_text_file(p.entry->file);
+    std::string read_error;
+    auto text = read_data_file(p.entry->file, read_error);
     if (!text) {
-      fail(p, file + ": cannot be read");
+      fail(p, file + ": " + (read_error.empty() ? "cannot be read" : read_error));
       return true;
     }
     p.reader = make_reader(file, false);

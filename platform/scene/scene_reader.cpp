@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "platform/core/component.h"
+#include "platform/core/data_file.h"
 #include "platform/scene/detail/json_value.h"
 
 namespace wy {
@@ -18,15 +19,6 @@ const std::set<std::string, std::less<>> object_keys = {
     "id", "name", "tag", "layer", "active", "position", "rotation", "scale", "components", "children"};
 const std::set<std::string, std::less<>> component_keys = {"type", "enabled", "fields"};
 
-// Byte offset to "line L, column C" for parse errors.
-std::string where_in_text(std::string_view text, size_t offset) {
-  size_t line = 1, col = 1;
-  for (size_t i = 0; i < offset && i < text.size(); ++i) {
-    if (text[i] == '\n') { ++line; col = 1; }
-    else ++col;
-  }
-  return "line " + std::to_string(line) + ", column " + std::to_string(col);
-}
 }  // namespace
 
 struct SceneReader::Impl {
@@ -94,13 +86,11 @@ struct SceneReader::Impl {
 
   bool begin(std::string_view text) {
     begun = true;
-    try {
-      doc = json::parse(text);
-    } catch (const json::parse_error& e) {
-      std::string msg = e.what();
-      if (auto p = msg.find("syntax error"); p != std::string::npos) msg = msg.substr(p);
-      return fail("", "malformed JSON at " + where_in_text(text, e.byte > 0 ? e.byte - 1 : 0) + ": " + msg);
-    }
+    if (text.size() > max_data_file_bytes)
+      return fail("", "larger than " + std::to_string(max_data_file_bytes >> 20) + " MiB, the limit for data files");
+    json_value::ParseFailure bad;
+    if (!json_value::parse(text, doc, bad))
+      return fail("", bad.describe(text));
     if (!doc.is_object()) return fail("", "expected an object with an \"objects\" array");
     auto objs = doc.find("objects");
     if (objs == doc.end() || !objs->is_array()) return fail("", "expected an \"objects\" array");

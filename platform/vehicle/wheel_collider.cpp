@@ -141,9 +141,16 @@ void WheelCollider::simulate(RigidBody& body, float dt) {
     spin_in_air(dt / steps, steps, inertia, brake);
   } else {
     compression_ = std::clamp(suspension_distance + radius - hit->distance, 0.0f, suspension_distance);
-    // Another client drives this car: the suspension shows the ground, the spin the stream.
-    if (!body.follows_transform())
+    // Another client drives this car: the suspension shows the ground, the spin the stream,
+    // and the hit is where the ground is, with no load or slip of this client's making.
+    if (!body.follows_transform()) {
       drive_on_ground(body, *hit, {mount, up, wheel_forward}, {dt, steps, inertia, brake});
+    } else {
+      hit_ = WheelHit{};
+      hit_.point = hit->point;
+      hit_.normal = hit->normal;
+      hit_.collider = Ref<Component>(hit->collider.get());
+    }
   }
   spin_angle_ = std::fmod(spin_angle_ + spin_ * dt * kRad2Deg, 360.0f);
 }

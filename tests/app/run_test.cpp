@@ -227,6 +227,47 @@ TEST(ScenarioRun, AimPlacesTheRayOnTheTargetAndOthersSeeTheMove) {
   EXPECT_TRUE(r.passed) << r.message;
 }
 
+// Fingers on widgets and world objects: a tap holds one frame and clicks; a world object is
+// touched where the main camera shows its collider's centre, and one behind it is an error.
+TEST(ScenarioRun, TouchesAndTapsReachWidgetsAndWorldObjects) {
+  std::vector<std::string> trace;
+  RunResult r = run(
+      "touch 1 3 down 1640,380\nframes 1\ntouch 1 3 up\nframes 1\nexpect 1 Cam:VehicleCamera.mode == 1\n"
+      "tap 1 butt4\nframes 2\nexpect 1 Cam:VehicleCamera.mode == 2\n"
+      "pointer-move 1 100,100\ntap 1 Crate\npointer-down 1 Crate\nframes 1\npointer-up 1 Crate\nframes 1\n",
+      false, &trace);
+  EXPECT_TRUE(r.passed) << r.message;
+  bool crate_at_centre = false;  // straight ahead of the camera, a little below its height
+  for (const auto& l : trace) crate_at_centre = crate_at_centre || l.find("/Crate is at (960.0, ") != std::string::npos;
+  EXPECT_TRUE(crate_at_centre);
+  r = run("tap 1 Gold\n", false);
+  expect_failure(r, 5, {"/Gold is behind client 1's camera", "tap 1 Gold"});
+  r = run("set 1 Eye.position 12,1,-4\ntap 1 Crate\n", false);
+  expect_failure(r, 6, {"/Crate is off client 1's screen"});
+  r = run("tap 1 Spawns\n", false);
+  expect_failure(r, 5, {"neither a widget nor an object with a collider"});
+}
+
+TEST(ScenarioRun, SetPoseCallComponentPresenceAndCounts) {
+  RunResult r = run(
+      "set 1 Crate.position 1,2,3\nexpect 1 Crate.position ~= 1,2,3\nexpect 2 Crate.position ~= 0,0.5,6\n"
+      "set 1 @player.rotation 0,90,0\nexpect 1 @player.rotation ~= 0,90,0\n"
+      "set 1 @player.position 5,0,5\nframes 1\ntolerance 0.05\nexpect 1 @player.position ~= 5,0,5\n"
+      "expect 1 @player:RigidBody.velocity ~= 0,0,0\n"
+      "call 1 Cam:VehicleCamera.next_mode\nexpect 1 Cam:VehicleCamera.mode == 1\n"
+      "expect 1 Crate:NetworkView.exists == true\nexpect 1 Crate:RigidBody.exists == false\n"
+      "expect 1 Nothing:RigidBody.exists == false\n"
+      "expect 1 count #Player == 2\nexpect 1 count Crate == 1\nset 1 Crate.active false\nexpect 1 count Crate == 0\n"
+      "expect 2 count Crate > 0\n");
+  EXPECT_TRUE(r.passed) << r.message;
+  r = run("call 1 Cam:VehicleCamera.launch\n");
+  expect_failure(r, 5, {"VehicleCamera declares no method \"launch\""});
+  r = run("call 1 Cam:VehicleCamera.next_mode \"fast\"\n");
+  expect_failure(r, 5, {"does not take fast"});
+  r = run("expect 1 Crate:Unicorn.exists == true\n");
+  expect_failure(r, 5, {"no component type \"Unicorn\""});
+}
+
 TEST(ScenarioRun, SetupErrorsNameTheirCause) {
   ParseResult p = parse_script("offline\nproject fixtures/none\nframes 1\n", "t.scn");
   ASSERT_TRUE(p.script);

@@ -96,5 +96,26 @@ TEST(Executable, AnswersVersionHelpAndRejectsBadArguments) {
   EXPECT_NE(out.find("3 frames"), std::string::npos);
 }
 
+TEST(Executable, RefusesFrameTimesThatAreNotFiniteOrAboveTheClocksCap) {
+  for (const char* dt : {"nan", "NaN", "inf", "-inf", "0.5", "1"}) {
+    auto [rc, out] = run(std::string("run --scene 2 --frames 1 --dt ") + dt);
+    EXPECT_NE(rc, 0) << dt;
+    EXPECT_NE(out.find("--dt"), std::string::npos) << dt << " -> " << out;
+  }
+}
+
+TEST(Executable, PrintsALoadErrorOnce) {
+  test::TempDir project, data;
+  project.write("scenes/build-list.json", R"({"scenes": [{"index": 0, "name": "A", "file": "a.json"}]})");
+  project.write("scenes/a.json", R"({"objects": [{"id": 1, "name": "X", "position": [0, 1e39, 0]}]})");
+  auto [rc, out] = run("run --scene A --frames 1 --data-dir " + data.path().string() + " --project " +
+                       project.path().string());
+  EXPECT_EQ(rc, 1);
+  const std::string error = "element 1: number 1e+39 is out of float range";
+  auto first = out.find(error);
+  ASSERT_NE(first, std::string::npos) << out;
+  EXPECT_EQ(out.find(error, first + 1), std::string::npos) << out;
+}
+
 }  // namespace
 }  // namespace wy

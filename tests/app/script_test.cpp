@@ -77,7 +77,22 @@ TEST(ScenarioParse, ErrorsNameTheLine) {
       {"aim 1 Crate -1", "expected a number from"},
       {"set 1 Cam.mode 2", "expected TARGET:Component.field"},
       {"set 1 Cam:VehicleCamera. 2", "expected TARGET:Component.field"},
-      {"set 1 Cam.parent Crate", "expected TARGET:Component.field, TARGET.tag, TARGET.name or TARGET.active"},
+      {"set 1 Cam.parent Crate", "expected TARGET:Component.field, TARGET.tag, TARGET.name, TARGET.active, TARGET.position"},
+      {"set 1 Crate.position 1,2", "\"1,2\""},
+      {"set 1 Crate.rotation up", "\"up\""},
+      {"set 1 Crate:BoxCollider.exists true", "whether a component exists is not set"},
+      {"touch 1 x down 1,2", "expected a whole number from 0"},
+      {"touch 1 3 press 1,2", "expected down, move or up"},
+      {"touch 1 3 move", "expected: touch C FINGER move X,Y"},
+      {"touch 1 3 down 1;2", "expected a screen point X,Y"},
+      {"pointer-move 1 5", "expected a screen point X,Y"},
+      {"tap 1", "expected: tap C TARGET"},
+      {"call 1 Crate.Jump", "expected TARGET:Component.method"},
+      {"call 1 Crate:Thing.Jump 1 2", "expected: call C TARGET:Component.method [ARG]"},
+      {"expect 1 count @player == 1", "count takes a #tag or a name"},
+      {"expect 1 count #Player = 1", "expected an operator"},
+      {"expect 1 count #Player == few", "expected a whole number"},
+      {"expect 1 count #Player", "expected: expect C count"},
       {"set 1 Cam.active maybe", "expected true or false"},
       {"expect 1 Cam.parent == @ghost", "unknown target \"@ghost\""},
       {"press 1 @player2/", "names nothing below the player"},
@@ -105,7 +120,8 @@ TEST(ScenarioParse, ErrorsNameTheLine) {
       {"expect 1 Car:VehicleController.wheel_colliders[x] == a", "expected field[INDEX] with a whole number from 0"},
       {"expect 1 Car:VehicleController.wheel_colliders[-1] == a", "expected field[INDEX]"},
       {"expect 1 Car:VehicleController.wheel_colliders[1 == a", "expected field[INDEX]"},
-      {"expect 1 :VehicleController.wheel_colliders.count.x == 1", "expected TARGET:Component.field, field[INDEX] or field.count"},
+      {"expect 1 :VehicleController.wheel_colliders..x == 1", "expected TARGET:Component.field, field[INDEX], field.member or field.count"},
+      {"expect 1 :VehicleController.wheel_colliders[0]x == 1", "field.member or field.count"},
       {"set 1 :VehicleController.wheel_colliders.count 3", "the length of a list is not set"},
   };
   for (const auto& c : cases) {
@@ -116,6 +132,15 @@ TEST(ScenarioParse, ErrorsNameTheLine) {
     EXPECT_NE(e.message.find(c.message), std::string::npos) << c.body << " -> " << e.message;
     EXPECT_GE(e.line, 2) << c.body;
   }
+}
+
+TEST(ScenarioParse, FrameTimeIsFiniteAndWithinTheClocksCap) {
+  for (const char* dt : {"dt nan", "dt inf", "dt 0.5"}) {
+    auto r = parse_script(std::string("room 2\n") + dt + "\n", "t.scn");
+    ASSERT_FALSE(r.script) << dt;
+    EXPECT_NE(r.errors.back().message.find("expected a number from"), std::string::npos) << dt;
+  }
+  EXPECT_TRUE(parse_script("room 2\ndt 0.25\n", "t.scn").script);
 }
 
 TEST(ScenarioParse, LateJoinersRememberedValuesAndRunLocalForgeries) {
@@ -200,6 +225,14 @@ TEST(ScenarioSubjects, TargetsPropertiesAndFields) {
   EXPECT_FALSE(s.count);
   ASSERT_TRUE(parse_subject(":VehicleController.wheel_colliders.count", s, e));
   EXPECT_EQ(s.index, -1);
+  EXPECT_TRUE(s.count);
+  // Members of records, after the field or one element of it; `.count` still ends a path.
+  ASSERT_TRUE(parse_subject("Car:Keeper.Wheels[3].hit.point", s, e)) << e;
+  EXPECT_EQ(s.field, "Wheels");
+  EXPECT_EQ(s.index, 3);
+  EXPECT_EQ(s.members, (std::vector<std::string>{"hit", "point"}));
+  ASSERT_TRUE(parse_subject("Car:Keeper.Engine.Shafts.count", s, e)) << e;
+  EXPECT_EQ(s.members, std::vector<std::string>{"Shafts"});
   EXPECT_TRUE(s.count);
   ASSERT_TRUE(parse_subject("@player2.tag", s, e));
   EXPECT_EQ(s.target.player, 2);

@@ -225,3 +225,40 @@ TEST(LookHelpers, EachScriptDoesItsOneJob) {
 
 }  // namespace
 }  // namespace game::test
+
+namespace game::test {
+namespace {
+
+int warnings_with(wy::World& w, std::string_view text) {
+  int n = 0;
+  for (const auto& line : w.log().lines()) n += line.level == wy::LogLevel::warning && line.text.find(text) != std::string::npos;
+  return n;
+}
+
+// A partner the scene lacks leaves its step idle and says so once; one that normal play
+// brings later (the own player's camera target) is waited for before the warning.
+TEST(Guards, MissingPartnersLeaveTheirStepIdleWithOneWarningEach) {
+  wy::World w;
+  prepare(w);
+  w.destroy_immediate(*w.find("MoveStick"));
+  auto& net = w.get<wy::Network>();
+  net.set_offline_mode(true);
+  net.create_room("test");
+  w.run_frames(60);
+  EXPECT_EQ(warnings_with(w, "CameraTarget"), 0) << "one second without the own player is normal";
+  wy::SceneObject* me = net.instantiate(kWalker, {0, 100, 0}, {});
+  auto& c = *me->get_component<CustomCharacterController>();
+  w.run_frames(200);
+  EXPECT_EQ(warnings_with(w, "MoveStick"), 1);
+  EXPECT_EQ(c.horizontal, 0.0f);
+  EXPECT_EQ(c.vertical, 0.0f);
+  EXPECT_GT(c.currentSpeed, 5.0f);  // the rest of the frame tick runs
+  EXPECT_EQ(warnings_with(w, "CameraTarget"), 0);
+  // The own player's target goes: the rig stays put, and says so once, after a while.
+  w.destroy(*me->find_child("CameraTarget"));
+  w.run_frames(200);
+  EXPECT_EQ(warnings_with(w, "no \"CameraTarget\""), 1);
+}
+
+}  // namespace
+}  // namespace game::test

@@ -93,6 +93,11 @@ TEST(Split, TheOtherCopyFollowsTheStreamedHeadAimPointAndAnimationValues) {
   }
   // The copy moves nothing itself: no body, no input read.
   EXPECT_EQ(copy.currentSpeed, 0.0f);
+  // Its camera's object, where the hand anchors hang, stayed where the template put it:
+  // this client's rig never posed it.
+  EXPECT_TRUE(wy::approx(copy.mainCamera->local_position(), {}));
+  EXPECT_TRUE(wy::approx(copy.mainCamera->local_rotation(), wy::Quat{}));
+  EXPECT_FALSE(wy::approx(owner.mainCamera->local_rotation(), wy::Quat{}));
 }
 
 TEST(Split, ABrokenStreamUpdateChangesNothingAndRotationsAreNormalised) {

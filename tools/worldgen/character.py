@@ -27,13 +27,19 @@ RAY_ORIGIN = (0.0, 0.0, 0.0)
 HAND_ANCHOR = (0.35, -0.5, 0.5)
 SECOND_ANCHOR = (-0.35, -0.45, 0.6)
 
-TEMPLATES = ["Character0"]
+# Every look a player may have; PlayerManager lists them all as `AllCharacters`.
+TEMPLATES = ["Character0", "Character1"]
+# The body material of each look.
+LOOKS = {"Character0": "Character", "Character1": "Character1"}
 
 
 # The controller asset's parameters: the walking floats, the look turn and the jump trigger.
 ANIMATOR_FLOATS = ["x", "y", "magnitude", "Blend", "MouseX"]
 ANIMATOR_TRIGGERS = ["Jump"]
 STEP_CLIPS = ["step1", "step2", "step3", "step4"]
+BODY_MASS = 70.0
+# The jump's impulse: 3.5 units a second of lift for a body of BODY_MASS.
+JUMP_IMPULSE = 3.5 * BODY_MASS
 CAMERA_RIG = "/CamRig"   # the world's look rig (world.py), which the player's camera follows
 CONTROLLER = "CustomCharacterController"
 
@@ -45,7 +51,7 @@ def build(name):
         observed.append(CompRef(root, CONTROLLER))
     root.add("NetworkView", observed=observed)
     root.add("TransformSync")
-    root.add("RigidBody", mass=70.0, constraints=16 | 32 | 64, interpolation=1, collision_detection=1)
+    root.add("RigidBody", mass=BODY_MASS, constraints=16 | 32 | 64, interpolation=1, collision_detection=1)
     root.add("CapsuleCollider", radius=0.35, height=1.8, center=[0.0, 0.9, 0.0])
     root.add("Animator", controller="Character", floatParameters=ANIMATOR_FLOATS,
              triggerParameters=ANIMATOR_TRIGGERS)
@@ -80,7 +86,7 @@ def build(name):
     for part, pos, size in BODY:
         b = body.child(Obj(part, layer="PlayerChar", pos=pos))
         trigger_box(b, size)
-        looks(b, "Character")
+        looks(b, LOOKS[name])
         parts[part] = b
     right_hand = parts["player5"].child(Obj("rightHand", pos=(0.0, -0.3, 0.1)))
     christmas = body.child(Obj("ChristmasHead", layer="PlayerChar", active=False, pos=(0.0, 1.8, 0.0)))
@@ -106,7 +112,7 @@ def build(name):
                  ZadTrigger3=Ref(second))
     if built(CONTROLLER):
         walking_body = {p: Ref(parts[p]) for p in parts}
-        root.add(CONTROLLER, PCanvas=Ref(ui), map=Ref(minimap), Cammap=Ref(cammap),
+        root.add(CONTROLLER, jumpForce=JUMP_IMPULSE, PCanvas=Ref(ui), map=Ref(minimap), Cammap=Ref(cammap),
                  anim=CompRef(root, "Animator"), rig=CompRef(root, "RigidBody"), mainCamera=Ref(cam),
                  myAL=CompRef(cam, "AudioListener"), AimTarget=Ref(aim), head=Ref(head), player=Ref(holder),
                  ChristmasHead=Ref(christmas), playerText=Ref(text), voiceButton=Ref(voice), **walking_body)

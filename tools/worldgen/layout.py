@@ -54,3 +54,31 @@ VIEW_FIRST_LOOSE_PART = 101
 
 # The car's two paint materials, shared by the body, the paint screen and the colour stream.
 CAR_PAINT = ["CarPaint1", "CarPaint2"]
+
+# Scene views added after the loose parts take the next free id from 200 on, in the order the
+# generator asks; every such view takes its id from here.
+FIRST_FREE_VIEW = 200
+_next_view = [FIRST_FREE_VIEW]
+
+
+def next_view_id():
+    v = _next_view[0]
+    _next_view[0] += 1
+    return v
+
+
+def reset_view_ids():
+    _next_view[0] = FIRST_FREE_VIEW
+
+
+# The lobby's launcher sits on a view that no world object uses.
+VIEW_LAUNCHER = 90001
+
+# Where the scene spawners' objects and the monsters may appear (the spawners' registries).
+PROP_POINTS = [
+    [(-20.0, GROUND + 0.05, 20.0), (-22.0, GROUND + 0.05, 14.0)],
+    [(20.0, GROUND + 0.05, 20.0), (22.0, GROUND + 0.05, 14.0)],
+    [(20.0, GROUND + 0.05, -4.0), (24.0, GROUND + 0.05, -8.0)],
+]
+MONSTER_POINTS = [[(-40.0, GROUND, 40.0), (40.0, GROUND, 40.0)], [(-40.0, GROUND, -40.0), (40.0, GROUND, -40.0)]]
+AI_POINTS = [(-36.0, GROUND, 0.0), (36.0, GROUND, 0.0)]

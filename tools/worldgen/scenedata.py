@@ -80,6 +80,8 @@ def _value(v):
         return {"scene": v.path} if v.type is None else {"scene": v.path, "type": v.type}
     if isinstance(v, (list, tuple)):
         return [_value(x) for x in v]
+    if isinstance(v, dict):  # a record
+        return {k: _value(x) for k, x in v.items()}
     if isinstance(v, float):
         r = round(v, 4)
         return 0.0 if r == 0 else r

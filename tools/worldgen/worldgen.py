@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Generates the default world (scenes/world.json) and the player character templates
-(resources/NetTemplates/<name>.json).
+"""Generates the default world (scenes/world.json), the lobby (scenes/lobby.json), the player
+character templates and spawners (resources/NetTemplates/) and the lobby rows (resources/Lobby/).
 
     worldgen.py            write the files into the source tree
     worldgen.py --out DIR  write them under DIR instead
@@ -20,7 +20,10 @@ sys.dont_write_bytecode = True  # run from the source tree; leave nothing behind
 import car
 import character
 import hud
+import layout
+import lobby
 import parts
+import spawning
 import stand
 import tables
 import yard
@@ -37,19 +40,28 @@ def world():
     stand.wire(the_stand, stand_fields, the_car)
     # The car comes early: its steering animation object must be found before anything else
     # that carries the tag "CanLight".
-    roots = [yard.settings(), yard.sun(), yard.ground(), yard.pit(), yard.yard(), yard.spawn_points(),
-             the_car, the_stand]
+    layout.reset_view_ids()
+    spawn_root = yard.spawn_points()
+    roots = [yard.settings(), yard.sun(), yard.ground(), yard.pit(), yard.yard(), spawn_root]
+    roots += spawning.registries(spawn_root)
+    roots += [the_car, the_stand]
     roots += yard.look_rig()
     roots += hud.build(the_car)
     roots += loose
     roots += [yard.shop_storage(), yard.fuel_pump()]
+    roots += spawning.spawners()
     return document(roots)
 
 
 def outputs():
-    files = {"scenes/world.json": world()}
+    files = {"scenes/world.json": world(), "scenes/lobby.json": document(lobby.build())}
     for name in character.TEMPLATES:
         files[f"resources/NetTemplates/{name}.json"] = document([character.build(name)])
+    files["resources/NetTemplates/PlayerManager.json"] = document([spawning.player_manager(character.TEMPLATES)])
+    for k in range(1, len(spawning.SPAWNERS) + 1):
+        files[f"resources/NetTemplates/{spawning.prop_name(k)}.json"] = document([spawning.prop(k)])
+    files["resources/Lobby/PlayerListItem.json"] = document([lobby.player_row()])
+    files["resources/Lobby/RoomListItem.json"] = document([lobby.room_row()])
     return {path: dumps(tree) + "\n" for path, tree in files.items()}
 
 

@@ -52,9 +52,26 @@ BENCHMARK(BM_RemoteCallEndToEnd)->Unit(benchmark::kMicrosecond);
 
 struct NullOutput : wy::net::RelayOutput {
   uint64_t delivered = 0;
+  uint64_t dropped = 0;
   void deliver(wy::net::ConnId, const wy::net::Packet&) override { ++delivered; }
-  void drop(wy::net::ConnId) override {}
+  void drop(wy::net::ConnId) override { ++dropped; }
 };
+
+// Connects `rooms` rooms of `per_room` clients; the first of each creates its room.
+std::vector<wy::net::ConnId> fill_rooms(wy::net::Relay& relay, int rooms, int per_room) {
+  using namespace wy::net;
+  std::vector<ConnId> conns;
+  for (int r = 0; r < rooms; ++r)
+    for (int c = 0; c < per_room; ++c) {
+      ConnId id = static_cast<ConnId>(conns.size() + 1);
+      conns.push_back(id);
+      relay.connected(id);
+      relay.received(id, encode(Hello{"1", "eu", "p"}));
+      relay.received(id, c == 0 ? encode(CreateRoom{"room" + std::to_string(r), 4, true, true})
+                                : encode(JoinRoom{"room" + std::to_string(r)}));
+    }
+  return conns;
+}
 
 // 100 rooms of 4 clients, each client sending 60 calls a second: one iteration is one
 // second of that load (24,000 calls in, 72,000 forwarded).
@@ -66,18 +83,7 @@ void BM_RelayFanOut100Rooms(benchmark::State& state) {
   Relay relay(out, settings);
   relay.log().set_console(false);
   constexpr int kRooms = 100, kPerRoom = 4, kRate = 60;
-  std::vector<ConnId> conns;
-  for (int r = 0; r < kRooms; ++r)
-    for (int c = 0; c < kPerRoom; ++c) {
-      ConnId id = static_cast<ConnId>(conns.size() + 1);
-      conns.push_back(id);
-      relay.connected(id);
-      auto hello = encode(Hello{"1", "eu", "p"});
-      relay.received(id, hello);
-      auto join = c == 0 ? encode(CreateRoom{"room" + std::to_string(r), 4, true, true})
-                         : encode(JoinRoom{"room" + std::to_string(r)});
-      relay.received(id, join);
-    }
+  const std::vector<ConnId> conns = fill_rooms(relay, kRooms, kPerRoom);
   const Bytes call = encode(Rpc{0, 2, 5, "BenzActive", {}, false});
   const uint64_t before = out.delivered;
   for (auto _ : state)
@@ -89,5 +95,35 @@ void BM_RelayFanOut100Rooms(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kRooms * kPerRoom * kRate);
 }
 BENCHMARK(BM_RelayFanOut100Rooms)->Unit(benchmark::kMillisecond);
+
+// 1,000 rooms of 4 clients at 60 calls a second each, with the relay's rate caps on: its
+// clock moves 1/60 s a tick, so each client stays under its cap as in play. One iteration is
+// one second of that load (240,000 calls in, 720,000 relayed). relayed_per_core_s is what one
+// core relays per second of its time; load_s_per_s how many seconds of the load it keeps up with.
+void BM_Relay1000RoomsOfFour(benchmark::State& state) {
+  using namespace wy::net;
+  NullOutput out;
+  Relay relay(out);
+  relay.log().set_console(false);
+  constexpr int kRooms = 1000, kPerRoom = 4, kRate = 60;
+  const std::vector<ConnId> conns = fill_rooms(relay, kRooms, kPerRoom);
+  if (relay.room_count() != kRooms) state.SkipWithError("rooms not made");
+  const Bytes call = encode(Rpc{0, 2, 5, "BenzActive", {}, false});
+  const uint64_t before = out.delivered;
+  double clock = 0;
+  for (auto _ : state)
+    for (int tick = 0; tick < kRate; ++tick) {
+      clock += 1.0 / kRate;
+      relay.set_time(clock);
+      for (ConnId id : conns) relay.received(id, call);
+    }
+  const uint64_t relayed = out.delivered - before;
+  if (out.dropped || relayed != state.iterations() * uint64_t{kRooms} * kPerRoom * kRate * (kPerRoom - 1))
+    state.SkipWithError("calls capped or lost");
+  state.counters["relayed_per_core_s"] = benchmark::Counter(static_cast<double>(relayed), benchmark::Counter::kIsRate);
+  state.counters["load_s_per_s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.SetItemsProcessed(state.iterations() * kRooms * kPerRoom * kRate);
+}
+BENCHMARK(BM_Relay1000RoomsOfFour)->Unit(benchmark::kMillisecond);
 
 }  // namespace

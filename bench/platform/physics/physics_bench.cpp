@@ -1,20 +1,14 @@
 // Ray casts against a field of 500 colliders, and one physics step of a yard-sized scene.
 #include <benchmark/benchmark.h>
 
+#include <memory>
+
+#include "app/runner.h"
 #include "platform/core/world.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
-#include "platform/animation/register.h"
-#include "platform/audio/register.h"
-#include "platform/camera/register.h"
-#include "platform/render/register.h"
-#include "platform/net/register.h"
-#include "platform/physics/register.h"
 #include "platform/physics/rigid_body.h"
-#include "platform/scene/register.h"
 #include "platform/scene/scene_manager.h"
-#include "platform/ui/register.h"
-#include "platform/input/register.h"
 
 namespace {
 
@@ -106,17 +100,34 @@ void BM_PhysicsStepYard(benchmark::State& state) {
 }
 BENCHMARK(BM_PhysicsStepYard);
 
+// The first step of a heap of overlapping static boxes (each touching every other) with one
+// ball falling onto it: static pairs must cost nothing.
+void BM_FirstStepOverlappingStatics(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto w = std::make_unique<World>(quiet());
+    for (int i = 0; i < n; ++i) {
+      SceneObject& o = w->create_object("b");
+      o.set_position({0.001f * static_cast<float>(i % 100), 0, 0.001f * static_cast<float>(i / 100)});
+      o.add_component<BoxCollider>().set_size({2, 2, 2});
+    }
+    SceneObject& ball = w->create_object("ball");
+    ball.set_position({0, 3, 0});
+    ball.add_component<SphereCollider>().set_radius(0.5f);
+    ball.add_component<RigidBody>().set_mass(1);
+    state.ResumeTiming();
+    w->step();
+    state.PauseTiming();
+    w.reset();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_FirstStepOverlappingStatics)->Arg(5000)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond);
+
 // One physics step of the game world as scene data builds it (the yard, the car, the parts).
 void BM_PhysicsStepDefaultWorld(benchmark::State& state) {
-  register_scene_types();
-  register_physics_types();
-  register_net_types();
-  register_input_types();
-  register_animation_types();
-  register_audio_types();
-  register_render_types();
-  register_camera_types();
-  register_ui_types();
+  app::register_all_types();  // the game's components too: the scene names them
   World w(quiet());
   w.log().set_console(false);
   auto& scenes = w.get<SceneManager>();

@@ -60,6 +60,7 @@ int RoomHarness::index_of(net::ConnId c) const {
 }
 
 void RoomHarness::on_wire(net::ConnId c, InProcessRelay::Direction d, const net::Bytes& bytes) {
+  if (!settings_.record_calls) return;
   net::Decoded m = net::decode(bytes);
   if (!m.message) return;
   const auto* rpc = std::get_if<net::Rpc>(&*m.message);

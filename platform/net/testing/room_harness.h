@@ -31,6 +31,8 @@ struct RoomHarnessSettings {
   ConnectSettings connect{};
   double frame_time = 1.0 / 60.0;
   uint64_t seed = 1;
+  // Keeps a record of every call that crosses the wire (long runs switch it off).
+  bool record_calls = true;
   // Runs on each new world before anything else (register templates, add listeners).
   std::function<void(World&, int index)> setup;
 };

@@ -46,6 +46,7 @@ struct ColliderProxy {
   bool is_mover = false;
   Vec3 pose_pos{};
   Quat pose_rot{};
+  uint64_t synced_stamp = 0;  // transform stamp of its object when last written to Bullet
   int layer() const { return collider->object().layer(); }
   bool trigger() const { return built_trigger; }
 };
@@ -88,6 +89,20 @@ struct BodyProxy {
   Vec3 synced_velocity{};
   Vec3 synced_angular{};
   float warned_mass = 1;  // last unusable mass reported, so the log is not flooded
+  uint64_t pose_stamp = 0;  // transform stamps of the body and its colliders when last synced
+  bool was_active = true;   // awake at the last write-back
+};
+
+// A broadphase that files static colliders and triggers straight into its fixed set and pairs
+// a new one only with the moving set: a heap of overlapping static colliders is never walked
+// pair by pair (its pairs are all refused anyway).
+struct StaticAwareBroadphase : btDbvtBroadphase {
+  btBroadphaseProxy* createProxy(const btVector3& lo, const btVector3& hi, int shape_type, void* user,
+                                 int group, int mask, btDispatcher* dispatcher) override;
+  void destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override;
+  // Proxies of bodies: a resting one sits in the fixed set too, and a new static collider
+  // must still meet it.
+  std::vector<btDbvtProxy*> bodies;
 };
 
 class LayerFilter : public btOverlapFilterCallback {
@@ -115,7 +130,7 @@ struct PhysicsWorld::Impl {
   World& world;
   btDefaultCollisionConfiguration config;
   btCollisionDispatcher dispatcher{&config};
-  btDbvtBroadphase broadphase;
+  detail::StaticAwareBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
   btDiscreteDynamicsWorld dyn{&dispatcher, &broadphase, &solver, &config};
   detail::LayerFilter filter{*this};
@@ -143,6 +158,7 @@ struct PhysicsWorld::Impl {
   void add_standalone(detail::ColliderProxy& p);
   void update_standalone(detail::ColliderProxy& p);
   void sync_body(detail::BodyProxy& b);
+  uint64_t pose_stamp_of(const detail::BodyProxy& b) const;
   btTransform take_placement(detail::BodyProxy& b, const btTransform& frame);
   void take_velocities(detail::BodyProxy& b);
   void sync_children(detail::BodyProxy& b, const btTransform& frame);
@@ -157,7 +173,10 @@ struct PhysicsWorld::Impl {
   void update_triggers();
   void detach(detail::ColliderProxy& p);
   void remove_standalone(detail::ColliderProxy& p);
+  // Bodies touching the region wake at the next sync (one pass for every region noted since).
   void wake_region(const btVector3& lo, const btVector3& hi);
+  void wake_pending();
+  std::vector<std::pair<btVector3, btVector3>> pending_wakes;
   void refresh_all_proxies();
   void sync_for_query();
   bool collide(int a, int b) const {

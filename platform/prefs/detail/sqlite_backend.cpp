@@ -10,7 +10,14 @@ namespace wy {
 
 namespace {
 enum Kind : int { kind_int = 0, kind_float = 1, kind_string = 2 };
+
+// The file is there but holds no readable store: not a database, damaged, or a table of
+// another shape. A busy, locked or unwritable file is none of these.
+bool damage(int rc) {
+  int primary = rc & 0xff;
+  return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_ERROR;
 }
+}  // namespace
 
 bool same_pref(const PrefValue& a, const PrefValue& b) {
   if (a.index() != b.index()) return false;
@@ -21,7 +28,9 @@ bool same_pref(const PrefValue& a, const PrefValue& b) {
   return a == b;
 }
 
-std::unique_ptr<SqlitePrefsBackend> SqlitePrefsBackend::open(const std::filesystem::path& file, std::string& error) {
+std::unique_ptr<SqlitePrefsBackend> SqlitePrefsBackend::open(const std::filesystem::path& file, std::string& error,
+                                                             bool* unreadable) {
+  if (unreadable) *unreadable = false;
   std::unique_ptr<SqlitePrefsBackend> b(new SqlitePrefsBackend());
   std::error_code ec;
   if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
@@ -29,9 +38,11 @@ std::unique_ptr<SqlitePrefsBackend> SqlitePrefsBackend::open(const std::filesyst
                            SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
   auto fail = [&](const char* step) {
     error = file.string() + ": " + step + ": " + (b->db_ ? sqlite3_errmsg(b->db_) : sqlite3_errstr(rc));
+    if (unreadable && b->db_ && rc != SQLITE_CANTOPEN) *unreadable = damage(sqlite3_extended_errcode(b->db_));
     return nullptr;
   };
   if (rc != SQLITE_OK) return fail("cannot open");
+  rc = SQLITE_OK;
   sqlite3_busy_timeout(b->db_, 2000);
   const char* setup =
       "PRAGMA journal_mode=WAL;"
@@ -94,6 +105,7 @@ bool SqlitePrefsBackend::load_all(PrefMap& out) {
   }
   bool ok = rc == SQLITE_DONE;
   if (!ok) error_ = sqlite3_errmsg(db_);
+  damaged_ = !ok && damage(rc);
   sqlite3_reset(select_);
   return ok;
 }

@@ -13,8 +13,10 @@ namespace wy {
 
 class SqlitePrefsBackend : public PrefsBackend {
  public:
-  // Null, with `error` set, when the file cannot be opened or is not a preferences file.
-  static std::unique_ptr<SqlitePrefsBackend> open(const std::filesystem::path& file, std::string& error);
+  // Null, with `error` set, when the file cannot be opened or is not a preferences file;
+  // `unreadable` tells the second (the file holds no store this can read) from the first.
+  static std::unique_ptr<SqlitePrefsBackend> open(const std::filesystem::path& file, std::string& error,
+                                                  bool* unreadable = nullptr);
   ~SqlitePrefsBackend() override;
 
   bool load_all(PrefMap& out) override;
@@ -23,6 +25,8 @@ class SqlitePrefsBackend : public PrefsBackend {
   bool erase_all() override;
   // Rows of the table that could not be read as a preference (skipped by load_all).
   size_t skipped_rows() const { return skipped_; }
+  // The last load_all failed because the file is damaged rather than busy or unreachable.
+  bool damaged() const { return damaged_; }
 
  private:
   SqlitePrefsBackend() = default;
@@ -33,6 +37,7 @@ class SqlitePrefsBackend : public PrefsBackend {
   sqlite3_stmt* clear_ = nullptr;
   sqlite3_stmt* select_ = nullptr;
   size_t skipped_ = 0;
+  bool damaged_ = false;
 };
 
 }  // namespace wy

@@ -3,9 +3,74 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/core/data_file.h"
 #include "platform/core/math.h"
 
 namespace wy::json_value {
+
+namespace {
+struct TooDeep {};
+}  // namespace
+
+bool parse(std::string_view text, json& out, ParseFailure& failure) {
+  // The callback sees each array and object as it opens, with the count of those around it.
+  size_t opened = 0;
+  json::parser_callback_t guard = [&](int depth, json::parse_event_t event, json&) {
+    if (event == json::parse_event_t::object_start || event == json::parse_event_t::array_start) {
+      ++opened;
+      if (depth >= max_data_nesting) throw TooDeep{};
+    }
+    return true;
+  };
+  try {
+    out = json::parse(text, guard);
+    return true;
+  } catch (const json::parse_error& e) {
+    failure.message = e.what();
+    if (auto p = failure.message.find("syntax error"); p != std::string::npos) failure.message = failure.message.substr(p);
+    failure.byte = e.byte > 0 ? e.byte - 1 : 0;
+  } catch (const json::out_of_range& e) {
+    // A number literal no double holds (1e400): the parser gives no position for it.
+    failure.out_of_range = true;
+    failure.message = e.what();
+    if (auto p = failure.message.find("] "); p != std::string::npos) failure.message = failure.message.substr(p + 2);
+  } catch (const TooDeep&) {
+    failure.too_deep = true;
+    failure.message = "nested deeper than " + std::to_string(max_data_nesting) + " levels";
+    // The offending bracket: the opened-th '[' or '{' outside strings.
+    bool in_string = false, escaped = false;
+    for (size_t i = 0, seen = 0; i < text.size(); ++i) {
+      char c = text[i];
+      if (in_string) {
+        if (escaped) escaped = false;
+        else if (c == '\\') escaped = true;
+        else if (c == '"') in_string = false;
+      } else if (c == '"') {
+        in_string = true;
+      } else if ((c == '[' || c == '{') && ++seen == opened) {
+        failure.byte = i;
+        break;
+      }
+    }
+  }
+  out = json();
+  return false;
+}
+
+std::string ParseFailure::describe(std::string_view text) const {
+  if (too_deep) return message + " at " + where_in_text(text, byte);
+  if (out_of_range) return message;
+  return "malformed JSON at " + where_in_text(text, byte) + ": " + message;
+}
+
+std::string where_in_text(std::string_view text, size_t offset) {
+  size_t line = 1, col = 1;
+  for (size_t i = 0; i < offset && i < text.size(); ++i) {
+    if (text[i] == '\n') { ++line; col = 1; }
+    else ++col;
+  }
+  return "line " + std::to_string(line) + ", column " + std::to_string(col);
+}
 
 std::string describe(const json& j) {
   switch (j.type()) {
@@ -35,13 +100,29 @@ bool is_plain(FieldKind kind) {
 }
 
 namespace {
+bool fits_float(const json& j) {
+  double d = j.get<double>();
+  return std::isfinite(d) && std::fabs(d) <= std::numeric_limits<float>::max();
+}
+
+// The reason for a number that is the right type but cannot be held; empty when none is.
+std::string out_of_range(const json& j, FieldKind kind) {
+  auto says = [](const json& n, const char* range) { return "number " + n.dump() + " is out of " + range + " range"; };
+  if (kind == FieldKind::Float) return j.is_number() && !fits_float(j) ? says(j, "float") : "";
+  if (kind == FieldKind::Int) return j.is_number_integer() ? "expected int, got " + says(j, "int") : "";
+  if (kind != FieldKind::Vec3 && kind != FieldKind::Quat && kind != FieldKind::Color) return "";
+  if (!j.is_array()) return "";
+  for (size_t i = 0; i < j.size(); ++i)
+    if (j[i].is_number() && !fits_float(j[i])) return "element " + std::to_string(i) + ": " + says(j[i], "float");
+  return "";
+}
+
 bool numbers(const json& j, size_t lo, size_t hi, float* out) {
   if (!j.is_array() || j.size() < lo || j.size() > hi) return false;
   for (size_t i = 0; i < j.size(); ++i) {
     if (!j[i].is_number()) return false;
-    double d = j[i].get<double>();
-    if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) return false;
-    out[i] = static_cast<float>(d);
+    if (!fits_float(j[i])) return false;
+    out[i] = static_cast<float>(j[i].get<double>());
   }
   return true;
 }
@@ -65,11 +146,9 @@ bool decode_plain(const json& j, FieldKind kind, Value& out, std::string& why) {
       break;
     case FieldKind::Float:
       if (!j.is_number()) break;
-      if (double d = j.get<double>(); std::isfinite(d) && std::fabs(d) <= std::numeric_limits<float>::max()) {
-        out = static_cast<float>(d);
-        return true;
-      }
-      break;
+      if (!fits_float(j)) break;
+      out = static_cast<float>(j.get<double>());
+      return true;
     case FieldKind::String:
       if (!j.is_string()) break;
       out = j.get<std::string>();
@@ -94,6 +173,7 @@ bool decode_plain(const json& j, FieldKind kind, Value& out, std::string& why) {
       return true;
     default: break;
   }
+  if (why = out_of_range(j, kind); !why.empty()) return false;
   switch (kind) {
     case FieldKind::Vec3: why = "expected vector3 [x, y, z]"; break;
     case FieldKind::Quat: why = "expected rotation [x, y, z] in degrees or quaternion [x, y, z, w]"; break;

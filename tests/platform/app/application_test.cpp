@@ -63,6 +63,18 @@ TEST(Storage, FileNamesCannotLeaveTheWorldsFolder) {
   EXPECT_EQ(w.get<Storage>().world_dir(), std::filesystem::path("/tmp/root/.._.._etc"));
 }
 
+TEST(Storage, MoveAsideTakesTheNextFreeNumberWithoutACap) {
+  World w;
+  Storage& s = w.get<Storage>();  // in memory: the numbering is the same on disk
+  for (int n = 1; n <= 1200; ++n) ASSERT_TRUE(s.write_atomic("prefs.sqlite3.bad-" + std::to_string(n), "old"));
+  s.write_atomic("prefs.sqlite3", "bad");
+  EXPECT_EQ(s.move_aside("prefs.sqlite3"), "prefs.sqlite3.bad-1201");
+  EXPECT_EQ(s.read("prefs.sqlite3.bad-1201"), "bad");
+  EXPECT_EQ(s.read("prefs.sqlite3.bad-1"), "old");
+  EXPECT_FALSE(s.exists("prefs.sqlite3"));
+  EXPECT_EQ(s.move_aside("prefs.sqlite3"), std::nullopt);  // nothing left to move
+}
+
 TEST(Storage, DataDirectoryFollowsXdgRules) {
   const char* old_xdg = std::getenv("XDG_DATA_HOME");
   std::string saved = old_xdg ? old_xdg : "";

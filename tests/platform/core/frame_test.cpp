@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "recorder.h"
 
 using namespace wy;
@@ -139,4 +142,17 @@ TEST(Frame, DestroyDuringIterationAndLateCreationAreSafe) {
   EXPECT_FALSE(j.has("v:tick"));
   EXPECT_FALSE(j.has("late:tick"));
   EXPECT_TRUE(j.has("v:destroy parent=- kids=0"));
+}
+
+TEST(Frame, FrameTimesFromSettingsThatCannotBeUsedAreRefusedOrWarnedAbout) {
+  for (double bad : {std::nan(""), std::numeric_limits<double>::infinity(), -0.1, 0.0}) {
+    World w(WorldSettings{.clock = {.frame_time = bad}});
+    EXPECT_TRUE(w.log().contains("clock: frame time", LogLevel::error)) << bad;
+    w.run_frames(60);
+    EXPECT_NEAR(w.clock().time(), 1.0, 1e-9) << bad;  // the default 1/60 s took its place
+  }
+  World slow(WorldSettings{.clock = {.frame_time = 0.5}});
+  EXPECT_TRUE(slow.log().contains("above the cap of", LogLevel::warning));
+  slow.step();
+  EXPECT_NEAR(slow.clock().time(), 1.0 / 3.0, 1e-9);
 }

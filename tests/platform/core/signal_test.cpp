@@ -88,8 +88,8 @@ TEST(Signal, SlotTiedToAComponentEndsWhenItIsDestroyed) {
 }
 
 TEST(Signal, WorldAnnouncesComponentsInCreationOrderBeforeTheirCreationHook) {
+  Journal j;  // outlives the world: its teardown hooks still write here
   World w;
-  Journal j;
   Connection c = w.component_added().connect([&](Component& added) {
     auto& r = static_cast<Recorder&>(added);
     r.journal = &j;  // in place before the creation hook runs

@@ -113,6 +113,56 @@ TEST_F(SceneSync, ALateJoinerLoadsTheRoomsLevelBeforeItsEventsArrive) {
   EXPECT_FALSE(thing->destroyed());
 }
 
+// A client joining a running room gets the master's shared scene state before the room's
+// events: what calls changed there (here: set by hand on both) shows on the joiner as well,
+// and a call another client sends while the state is on its way runs after it.
+TEST_F(SceneSync, ALateJoinerGetsTheRoomsStateBeforeTheEventsAfterItsEntry) {
+  for (int i = 0; i < 3; ++i) h->net(i).settings().hand_over_room_state = true;
+  ASSERT_TRUE(h->start_room("r", {}, 2));
+  h->net(0).load_level(2);
+  ASSERT_TRUE(h->run_until([&] { return all_at(2, 2); }));
+  for (int i = 0; i < 2; ++i) {
+    SceneObject* car = h->world(i).find("Car");
+    car->set_tag("Moved");
+    car->set_position({1, 2, 3});
+    h->world(i).create_object("Wheel").set_parent(car);
+  }
+  ASSERT_TRUE(h->net(2).connect({}) || h->net(2).connecting());
+  ASSERT_TRUE(h->run_until([&] { return h->net(2).connected(); }));
+  ASSERT_TRUE(h->net(2).join_room("r"));
+  // Client 1 calls as the joiner's entry goes round; the joiner runs the call after the state.
+  h->step();
+  h->world(1).find("Car")->get_component<NetworkView>()->rpc("HitInt", RpcTarget::all, 9);
+  ASSERT_TRUE(h->run_until([&] { return scenes(2).active_index() == 2 && h->log(2).contains("the room's state from actor 1"); }));
+  h->step(2);
+  SceneObject* car = h->world(2).find("Car");
+  ASSERT_NE(car, nullptr);
+  EXPECT_EQ(car->tag(), "Moved");
+  EXPECT_TRUE(approx(car->position(), Vec3{1, 2, 3}));
+  EXPECT_EQ(journal(h->world(2)), std::vector<std::string>{"Car:HitInt 9 from 2"});
+  // The object below the car that the joiner's scene does not have is counted, not made up.
+  EXPECT_TRUE(h->log(2).contains("1 names unknown here"));
+  EXPECT_EQ(car->find_child("Wheel"), nullptr);
+  EXPECT_TRUE(h->log(0).contains("handed the room's state to actor 3"));
+}
+
+// A joiner whose master hands nothing over goes on after the wait, with a warning.
+TEST_F(SceneSync, AJoinerStopsWaitingForAStateThatDoesNotCome) {
+  h->net(2).settings().hand_over_room_state = true;
+  h->net(2).settings().room_state_wait = 0.5f;
+  ASSERT_TRUE(h->start_room("r", {}, 2));
+  h->net(0).load_level(2);
+  ASSERT_TRUE(h->run_until([&] { return all_at(2, 2); }));
+  h->world(0).find("Car")->get_component<NetworkView>()->rpc("HitInt", RpcTarget::all_buffered, 4);
+  ASSERT_TRUE(h->join(2, "r"));
+  ASSERT_TRUE(h->run_until([&] { return scenes(2).active_index() == 2; }));
+  h->step(5);
+  EXPECT_TRUE(journal(h->world(2)).empty());
+  h->step(40);
+  EXPECT_TRUE(h->log(2).contains("the room's state did not arrive"));
+  EXPECT_EQ(journal(h->world(2)), std::vector<std::string>{"Car:HitInt 4 from 1"});
+}
+
 TEST_F(SceneSync, AnObjectSentAsTheReceiverSwitchesScenesLandsInTheNewScene) {
   ASSERT_TRUE(h->start_room("r", {}, 2));
   h->net(0).load_level(1);

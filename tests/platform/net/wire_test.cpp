@@ -53,6 +53,7 @@ std::vector<Message> samples() {
   m.push_back(MasterSwitched{1});
   m.push_back(NicknameChanged{{1, "z"}});
   m.push_back(OwnershipTable{{{5, 2}}});
+  m.push_back(RoomState{1, 2, 3, false, {"5\t1\tUntagged", ""}});
   return m;
 }
 

@@ -177,6 +177,58 @@ TEST(PreferencesFile, AFileThatIsNotADatabaseIsReportedAndTheRunGoesOnInMemory) 
   EXPECT_EQ(text, std::string("this is not a database, but it is someone's file").size());
 }
 
+// Bytes of a preferences file damaged in the ways a store meets: not a database at all, a
+// database of someone else's shape, a real store with garbage over its pages.
+std::string damaged_store(const std::string& how, const std::filesystem::path& scratch) {
+  if (how == "not a database") return "this is not a database, but it is someone's file";
+  sqlite3* db = nullptr;
+  EXPECT_EQ(sqlite3_open(scratch.c_str(), &db), SQLITE_OK);
+  if (how == "foreign table") {
+    sqlite3_exec(db, "CREATE TABLE prefs (a, b)", nullptr, nullptr, nullptr);
+  } else {
+    sqlite3_exec(db, "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value);"
+                     "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 400) "
+                     "INSERT INTO prefs SELECT 'k' || i, 2, printf('%.200c', 'x') FROM n",
+                 nullptr, nullptr, nullptr);
+  }
+  sqlite3_close(db);
+  auto bytes = *test::TempDir::read(scratch);
+  if (how == "garbled pages")
+    for (size_t i = 2 * 4096; i < bytes.size() && i < 12 * 4096; ++i) bytes[i] = static_cast<char>(0xA5);
+  return bytes;
+}
+
+TEST(PreferencesFile, AnUnreadableStoreIsMovedAsideWithOneWarningAndAFreshOneKeepsWhatFollows) {
+  for (const char* how : {"not a database", "foreign table", "garbled pages"}) {
+    test::TempDir dir;
+    const std::string bad = damaged_store(how, dir / "scratch.sqlite3");
+    dir.write("world/prefs.sqlite3", bad);
+    dir.write("world/prefs.sqlite3-wal", "a stale journal");
+    {
+      World w;
+      w.get<Storage>().use_disk(dir.path());
+      auto& p = w.get<Preferences>();
+      EXPECT_FALSE(p.has_key("k1")) << how;
+      p.set_int("coinsCount", 40);
+      size_t warnings = 0;
+      for (const auto& l : w.log().lines()) {
+        if (l.level < LogLevel::warning) continue;
+        ++warnings;
+        EXPECT_NE(l.text.find((dir / "world/prefs.sqlite3.bad-1").string()), std::string::npos) << how << ": " << l.text;
+        EXPECT_NE(l.text.find("started afresh in " + (dir / "world/prefs.sqlite3").string()), std::string::npos) << l.text;
+      }
+      EXPECT_EQ(warnings, 1u) << how;
+    }
+    EXPECT_EQ(test::TempDir::read(dir / "world/prefs.sqlite3.bad-1"), bad) << how;
+    EXPECT_NE(test::TempDir::read(dir / "world/prefs.sqlite3-wal"), "a stale journal") << how;  // not beside the fresh one
+    // What was set after the move survives a restart.
+    World again;
+    again.get<Storage>().use_disk(dir.path());
+    EXPECT_EQ(again.get<Preferences>().get_int("coinsCount"), 40) << how;
+    EXPECT_FALSE(again.log().contains("preferences:", LogLevel::warning)) << how;
+  }
+}
+
 TEST(PreferencesFile, RowsOfAnUnknownShapeAreSkippedWithAWarning) {
   test::TempDir dir;
   const auto file = dir / "p.sqlite3";

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/world.h"
+#include "platform/render/mesh_holder.h"
 #include "platform/render/quality_settings.h"
 #include "platform/render/renderer.h"
 
@@ -39,3 +40,19 @@ TEST(Rendering, QualityLevelCurrentIsANoOpAndUnknownIsRefused) {
   EXPECT_EQ(q.level(), 0);
   EXPECT_TRUE(w.log().contains("quality level 3"));
 }
+
+namespace wy {
+namespace {
+
+TEST(Rendering, AMeshHoldersBoundsBoxItsVertices) {
+  MeshHolder m;
+  EXPECT_TRUE(approx(m.bounds().size(), Vec3{}));
+  m.vertices = {{-1, 2, 0.5f}, {3, -2, 0}, {0, 0, -4}};
+  const Bounds b = m.bounds();
+  EXPECT_TRUE(approx(b.min, Vec3{-1, -2, -4}));
+  EXPECT_TRUE(approx(b.max, Vec3{3, 2, 0.5f}));
+  EXPECT_TRUE(approx(b.centre(), Vec3{1, 0, -1.75f}));
+}
+
+}  // namespace
+}  // namespace wy

@@ -154,6 +154,25 @@ INSTANTIATE_TEST_SUITE_P(
                       BadFile{"bad entry", "{\"format\": \"wrenchyard-save\", \"version\": 1, \"entries\": [5]}", "entry 0"}));
 #undef ENTRY
 
+TEST_F(SaveFile, TooDeepOrTooLargeFilesAreRefusedBeforeTheyAreReadAndKeptAside) {
+  // Deeper than the limit: refused as the parser meets the level too many.
+  std::string deep = "{\"format\": \"wrenchyard-save\", \"x\": " + std::string(200, '[') + std::string(200, ']') + "}";
+  dir.write("world/save.json", deep);
+  reload();
+  EXPECT_EQ(car()->progress, 3);
+  EXPECT_TRUE(world.log().contains("save file save.json ignored: nested deeper than 128 levels", LogLevel::warning));
+  EXPECT_EQ(test::TempDir::read(dir / "world/save.json.bad-1"), deep);
+
+  // Over the size limit: a sparse file, so reading it would show as time and memory.
+  dir.write("world/save.json", "");
+  std::filesystem::resize_file(file(), (std::uintmax_t{64} << 20) + 1);
+  reload();
+  EXPECT_EQ(car()->progress, 3);
+  EXPECT_TRUE(world.log().contains("save file save.json ignored: is larger than 64 MiB", LogLevel::warning));
+  EXPECT_EQ(std::filesystem::file_size(dir / "world/save.json.bad-2"), (std::uintmax_t{64} << 20) + 1);
+  EXPECT_FALSE(std::filesystem::exists(file()));
+}
+
 TEST_F(SaveFile, EntriesForObjectsTheSceneNoLongerHasAreSkipped) {
   dir.write("world/save.json", R"({"format": "wrenchyard-save", "version": 1, "entries": [
     {"object": "/Gone", "type": "Probe", "n": 0, "fields": {"progress": 1}},

@@ -1,0 +1,16 @@
+#include "garage/register.h"
+
+#include "garage/car_constructor_core.h"
+#include "garage/car_part.h"
+#include "garage/parameters_keeper.h"
+
+namespace Morvik {
+
+void register_garage_types() {
+  auto& r = wy::TypeRegistry::instance();
+  r.add<CarPart>();
+  r.add<ParametersKeeper>();
+  r.add<CarConstructorCore>();
+}
+
+}  // namespace Morvik

@@ -1,0 +1,40 @@
+#include "rooms/register.h"
+
+#include "platform/core/reflection.h"
+#include "rooms/launcher.h"
+#include "rooms/list_items.h"
+#include "rooms/load_scene.h"
+#include "rooms/menu.h"
+#include "rooms/player_manager.h"
+#include "rooms/room_manager.h"
+#include "rooms/scene_spawner.h"
+#include "rooms/setregion.h"
+#include "rooms/spawn_registry.h"
+
+namespace game {
+
+void register_rooms_types() {
+  auto& r = wy::TypeRegistry::instance();
+  r.add<Launcher>();
+  r.add<MenuManager>();
+  r.add<Menu>();
+  r.add<PlayerListItem>();
+  r.add<RoomListItem>();
+  r.add<setregion>();
+  r.add<RoomManager>();
+  r.add<PlayerManager>();
+  r.add<SpawnManager>();
+  r.add<SpawnGameManager>();
+  r.add<SpawnGameManager1>();
+  r.add<SpawnGameManager2>();
+  r.add<SpawnGameManager3>();
+  r.add<SpawnGameManagerMonster>();
+  r.add<SpawnAI>();
+  r.add<SpawnG>();
+  r.add<SpawnG2>();
+  r.add<SpawnG3>();
+  r.add<SpawnG4>();
+  r.add<LoadScene>();
+}
+
+}  // namespace game

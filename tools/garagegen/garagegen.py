@@ -1,0 +1,130 @@
+#!/usr/bin/env python3
+"""Generates the garage scene (scenes/garage.json): the constructor's cameras and points, the
+floor with its race track, the shop, the garage and two cars.
+
+    garagegen.py            write the file into the source tree
+    garagegen.py --out DIR  write it under DIR instead
+    garagegen.py --check    exit 1 when the file in the tree differs from what this writes
+"""
+
+import argparse
+import difflib
+import pathlib
+import sys
+
+sys.dont_write_bytecode = True
+ROOT = pathlib.Path(__file__).resolve().parents[2]
+sys.path.append(str(ROOT / "tools" / "worldgen"))  # the scene-data writer
+
+import garage_cars as cars  # noqa: E402
+from garage_parts import engine, body, suspension  # noqa: E402
+from scenedata import CompRef, Obj, Ref, document, dumps  # noqa: E402
+
+GARAGE_POINT = (0.0, 0.05, 0.0)
+RACE_TRACK_POINT = (0.0, 0.05, 100.0)
+TRACK_LENGTH = 5000.0
+PARTS_LAYER = 8  # the preview camera shows this layer only
+
+
+def floor():
+    f = Obj("Floor")
+    garage = f.child(Obj("Garage Floor", pos=(0.0, -0.5, 0.0)))
+    garage.add("BoxCollider", size=[60.0, 1.0, 60.0]).add("Renderer", materialNames=["Concrete"])
+    # A flat straight from the race-track point along +z.
+    track = f.child(Obj("Race Track", pos=(0.0, -0.5, RACE_TRACK_POINT[2] + TRACK_LENGTH / 2)))
+    track.add("BoxCollider", size=[40.0, 1.0, TRACK_LENGTH]).add("Renderer", materialNames=["Asphalt"])
+    return f
+
+
+def shop(sedan):
+    s = Obj("Shop")
+    hangs = sedan.parts
+    items = [
+        body("Roof Rack", "RoofRack", 12, (0.0, 0.0, 0.0), (1.2, 0.1, 1.4), depends=[hangs["Sedan Body"]], Price=1200),
+        body("Racing Seat", "DriverSeat", 10, (0.0, 0.0, 0.0), (0.5, 0.6, 0.5), material="Fabric", Price=8500),
+        body("Pickup Hood", "Hood", 15, (0.0, 0.0, 0.0), (1.5, 0.08, 1.2), car="Pickup", Price=900),
+        engine("Turbo Compressor", "Compressor", 15, Price=3000, AddPower=True, AddingPower=200),
+        engine("Gearbox 1-speed", "GearBox", 30, Price=500, GearRatios=[3.0], TopGear=4.0),
+        engine("Rear Driveshaft", "DriveshaftRWD", 8, Price=400),
+    ]
+    for corner, offset in (("FL", -5), ("FR", 5), ("RL", -5), ("RR", 5)):
+        items.append(suspension(f"Spacer {corner}", "Wider", 1, corner, depends=[hangs[f"Brake Disk {corner}"]],
+                                Price=250, WiderOffset=offset))
+    for item in items:
+        item.active = False
+        item.layer = PARTS_LAYER
+        s.child(item)
+    return s
+
+
+def garage():
+    g = Obj("Garage")
+    g.child(engine("Supercharger V8", "Compressor", 14, key="V8", active=False, Price=2000, AddPower=True,
+                   AddingPower=250))
+    return g
+
+
+def sounds():
+    s = Obj("Sounds")
+    for name, clip in (("Mount Sound", "garage_mount"), ("Unmount Sound", "garage_unmount"),
+                       ("Error Sound", "garage_error")):
+        s.child(Obj(name)).add("SoundSource", clip=clip)
+    return s
+
+
+def scene():
+    sedan = cars.sedan(GARAGE_POINT)
+    pickup = cars.pickup((GARAGE_POINT[0] + 4.0, GARAGE_POINT[1], GARAGE_POINT[2]))
+    the_cars = Obj("Cars")
+    the_cars.child(sedan.root)
+    the_cars.child(pickup.root)
+    the_shop, the_garage, the_sounds = shop(sedan), garage(), sounds()
+    main = Obj("Main Camera", tag="MainCamera", pos=(4.0, 2.0, -5.0), rot=(15.0, -30.0, 0.0))
+    main.add("Camera").add("AudioListener")
+    snd = {c.name: c for c in the_sounds.children}
+    main.add("CarConstructorCore", Car=Ref(sedan.root), GarageGO=Ref(the_garage), ShopGO=Ref(the_shop),
+             MountSound=CompRef(snd["Mount Sound"], "SoundSource"),
+             unMountSound=CompRef(snd["Unmount Sound"], "SoundSource"),
+             ErrorSound=CompRef(snd["Error Sound"], "SoundSource"))
+    preview = Obj("Preview Camera", active=False, pos=(0.0, -49.0, -2.0))
+    preview.add("Camera", cullingMask=1 << PARTS_LAYER, depth=1)
+    roots = [main, preview, Obj("PreviewPartDummy", pos=(0.0, -50.0, 0.0)), Obj("GaragePoint", pos=GARAGE_POINT),
+             Obj("RaceTrackPoint", pos=RACE_TRACK_POINT), floor(), the_shop, the_garage, the_cars, the_sounds]
+    return document(roots)
+
+
+def outputs():
+    return {"scenes/garage.json": dumps(scene()) + "\n"}
+
+
+def main(argv):
+    ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    ap.add_argument("--out", type=pathlib.Path, default=ROOT)
+    ap.add_argument("--check", action="store_true")
+    args = ap.parse_args(argv)
+    files = outputs()
+    if args.check:
+        stale = []
+        for rel, text in files.items():
+            path = ROOT / rel
+            have = path.read_text(encoding="utf-8") if path.exists() else ""
+            if have != text:
+                stale.append(rel)
+                diff = difflib.unified_diff(have.splitlines(), text.splitlines(), rel, rel + " (generated)",
+                                            lineterm="", n=1)
+                for line in list(diff)[:40]:
+                    print(line)
+        if stale:
+            print(f"out of date: {', '.join(stale)}; run tools/garagegen/garagegen.py", file=sys.stderr)
+            return 1
+        return 0
+    for rel, text in files.items():
+        path = args.out / rel
+        path.parent.mkdir(parents=True, exist_ok=True)
+        path.write_text(text, encoding="utf-8")
+        print(f"wrote {path}")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
