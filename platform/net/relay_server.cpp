@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <map>
+#include <thread>
 #include <vector>
 
 #include "platform/net/detail/enet_support.h"
@@ -108,6 +109,7 @@ struct RelayServer::Impl : RelayOutput {
   ConnId next_conn = 1;
   RelayServerStats stats;
   std::chrono::steady_clock::time_point epoch = std::chrono::steady_clock::now();
+  std::chrono::steady_clock::time_point last_pass{};
   Packet last_bytes;
   ENetPacket* last_packet = nullptr;
   ENetPacket* unsent = nullptr;  // created but not queued on any peer yet
@@ -137,6 +139,10 @@ bool RelayServer::start(std::string& error) {
     return false;
   }
   detail::apply_limits(*s.host, s.settings.relay.limits);
+  // The library's 256 KiB socket buffers overflow under thousands of peers, and every datagram
+  // lost there costs a retransmission a round trip later; the system may grant less.
+  enet_socket_set_option(s.host->socket, ENET_SOCKOPT_RCVBUF, 4 << 20);
+  enet_socket_set_option(s.host->socket, ENET_SOCKOPT_SNDBUF, 4 << 20);
   s.bound = addr;
   ENetAddress actual{};
   if (enet_socket_get_address(s.host->socket, &actual) == 0) s.bound.port = actual.port;
@@ -150,6 +156,10 @@ std::string RelayServer::address() const { return detail::address_text(impl_->bo
 void RelayServer::service(int timeout_ms) {
   Impl& s = *impl_;
   if (!s.host) return;
+  const auto tick = std::chrono::microseconds(s.settings.tick_us);
+  const auto since = std::chrono::steady_clock::now() - s.last_pass;
+  if (since < tick) std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(tick - since, std::chrono::milliseconds(std::max(timeout_ms, 0))));
+  s.last_pass = std::chrono::steady_clock::now();
   ENetEvent ev;
   s.relay.set_time(s.clock());
   int r = enet_host_service(s.host, &ev, static_cast<enet_uint32>(std::max(timeout_ms, 0)));

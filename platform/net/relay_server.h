@@ -15,6 +15,9 @@ struct RelayServerSettings {
   uint16_t port = 0;               // 0: a free port, see port()
   size_t max_clients = 1024;       // peers at once; the library allows at most 4095
   int peer_timeout_ms = 5000;      // a peer silent this long is dropped as disconnected
+  // A busy relay makes at most one pass over its peers per tick: every pass visits every peer,
+  // so batching the traffic of a tick is what keeps thousands of peers cheap. 0: no pacing.
+  int tick_us = 1000;
   RelaySettings relay;
 };
 

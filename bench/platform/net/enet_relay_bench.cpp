@@ -51,7 +51,8 @@ struct ClientGroup {
   void pump(const std::atomic<bool>& measuring) {
     ENetEvent ev;
     for (size_t h = 0; h < hosts.size(); ++h) {
-      while (enet_host_service(hosts[h], &ev, 0) > 0) {
+      // One pass over the host's peers, then everything it received.
+      for (int r = enet_host_service(hosts[h], &ev, 0); r > 0; r = enet_host_check_events(hosts[h], &ev)) {
         Peer& p = *static_cast<Peer*>(ev.peer->data);
         if (ev.type == ENET_EVENT_TYPE_CONNECT) p.up = true;
         if (ev.type != ENET_EVENT_TYPE_RECEIVE) continue;
@@ -166,6 +167,8 @@ void BM_RelayServerLoopback(benchmark::State& state) {
     for (int h = 0; h < kHostsPerGroup; ++h) {
       const int count = std::min(per_host, peers_total - next);
       ENetHost* host = enet_host_create(nullptr, static_cast<size_t>(std::max(count, 1)), 1, 0, 0);
+      enet_socket_set_option(host->socket, ENET_SOCKOPT_RCVBUF, 4 << 20);
+      enet_socket_set_option(host->socket, ENET_SOCKOPT_SNDBUF, 4 << 20);
       g.hosts.push_back(host);
       auto& list = g.peers.emplace_back(static_cast<size_t>(std::max(count, 0)));
       for (Peer& p : list) {
