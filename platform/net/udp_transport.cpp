@@ -68,7 +68,7 @@ bool UdpLink::receive(std::vector<net::Bytes>& out) {
   Impl& s = *impl_;
   if (s.closed || !s.host) return false;
   ENetEvent ev;
-  while (!s.closed && enet_host_service(s.host, &ev, 0) > 0) {
+  for (int r = enet_host_service(s.host, &ev, 0); r > 0 && !s.closed; r = enet_host_check_events(s.host, &ev)) {
     switch (ev.type) {
       case ENET_EVENT_TYPE_CONNECT:
         s.up = true;
