@@ -122,7 +122,7 @@ struct ClientGroup {
   }
 };
 
-// Rooms, calls per peer per second.
+// Rooms, calls per peer per second, the relay's tick.
 void BM_RelayServerLoopback(benchmark::State& state) {
   const int rooms = static_cast<int>(state.range(0));
   const int calls_per_second = static_cast<int>(state.range(1));
@@ -134,6 +134,7 @@ void BM_RelayServerLoopback(benchmark::State& state) {
   settings.max_clients = static_cast<size_t>(peers_total);
   settings.peer_timeout_ms = 20000;
   settings.relay.max_messages_per_second = 0;
+  settings.tick_us = static_cast<int>(state.range(2));
   wy::net::RelayServer server(settings);
   std::string error;
   if (!server.start(error)) return state.SkipWithError(error.c_str());
@@ -255,6 +256,14 @@ void BM_RelayServerLoopback(benchmark::State& state) {
   for (auto& g : groups)
     for (ENetHost* h : g.hosts) enet_host_destroy(h);
 }
-BENCHMARK(BM_RelayServerLoopback)->Args({1000, 10})->Args({1000, 30})->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RelayServerLoopback)
+    ->ArgNames({"rooms", "calls_per_s", "tick_us"})
+    ->Args({10, 10, 1000})
+    ->Args({1000, 2, 1000})
+    ->Args({1000, 10, 1000})
+    ->Args({1000, 30, 1000})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
