@@ -7,7 +7,6 @@
 #include <time.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <atomic>
 #include <chrono>
 #include <string>
@@ -122,137 +121,154 @@ struct ClientGroup {
   }
 };
 
-// Rooms, calls per peer per second, the relay's tick.
-void BM_RelayServerLoopback(benchmark::State& state) {
-  const int rooms = static_cast<int>(state.range(0));
-  const int calls_per_second = static_cast<int>(state.range(1));
-  constexpr int kGroups = 4, kHostsPerGroup = 2;
-  const int peers_total = rooms * 4;
-  const int per_host = (peers_total + kGroups * kHostsPerGroup - 1) / (kGroups * kHostsPerGroup);
+void report_latencies(benchmark::State& state, const std::vector<ClientGroup>& groups) {
+  std::vector<int64_t> lat;
+  for (auto& g : groups) lat.insert(lat.end(), g.latencies_us.begin(), g.latencies_us.end());
+  if (lat.empty()) return;
+  std::sort(lat.begin(), lat.end());
+  state.counters["p50_us"] = static_cast<double>(lat[lat.size() / 2]);
+  state.counters["p99_us"] = static_cast<double>(lat[lat.size() * 99 / 100]);
+}
 
-  wy::net::RelayServerSettings settings;
-  settings.max_clients = static_cast<size_t>(peers_total);
-  settings.peer_timeout_ms = 20000;
-  settings.relay.max_messages_per_second = 0;
-  settings.tick_us = static_cast<int>(state.range(2));
-  wy::net::RelayServer server(settings);
-  std::string error;
-  if (!server.start(error)) return state.SkipWithError(error.c_str());
-  server.relay().log().set_console(false);
+constexpr int kGroups = 4, kHostsPerGroup = 2;
 
-  // The relay thread snapshots its CPU clock and counters as the window opens and closes.
-  std::atomic<int> phase{0};  // 0 setup, 1 measuring, 2 done
-  std::atomic<bool> stop{false};
-  double cpu[2] = {0, 0};
-  uint64_t in[2] = {0, 0}, out[2] = {0, 0};
-  std::thread relay([&] {
-    int seen = 0;
+// The relay server on its own thread; it snapshots its CPU clock and counters as the measured
+// window opens (phase 1) and closes (phase 2), and says so through `seen`.
+struct RelayThread {
+  explicit RelayThread(wy::net::RelayServerSettings s) : server(std::move(s)) {}
+  bool start(std::string& error) {
+    if (!server.start(error)) return false;
+    server.relay().log().set_console(false);
+    thread = std::thread([this] { loop(); });
+    return true;
+  }
+  void loop() {
     while (!stop.load()) {
       server.service(1);
-      int ph = phase.load();
-      if (ph != seen && ph <= 2) {
+      const int ph = phase.load();
+      if (ph != seen.load() && ph >= 1 && ph <= 2) {
         cpu[ph - 1] = thread_cpu_seconds();
         in[ph - 1] = server.relay().stats().received;
         out[ph - 1] = server.relay().stats().delivered;
-        seen = ph;
+        seen.store(ph);
       }
     }
-  });
+  }
+  void mark(int ph) {
+    phase.store(ph);
+    while (seen.load() != ph) std::this_thread::sleep_for(std::chrono::microseconds(100));
+  }
+  void finish() {
+    stop = true;
+    if (thread.joinable()) thread.join();
+  }
+  wy::net::RelayServer server;
+  std::thread thread;
+  std::atomic<int> phase{0}, seen{0};
+  std::atomic<bool> stop{false};
+  double cpu[2] = {0, 0};
+  uint64_t in[2] = {0, 0}, out[2] = {0, 0};
+};
 
-  ENetAddress to{};
-  enet_address_set_host(&to, "127.0.0.1");
-  to.port = server.port();
+// The peers of `rooms` rooms spread over the groups' hosts, in room order.
+std::vector<ClientGroup> make_groups(int rooms) {
+  const int peers_total = rooms * 4;
+  const int per_host = (peers_total + kGroups * kHostsPerGroup - 1) / (kGroups * kHostsPerGroup);
   std::vector<ClientGroup> groups(kGroups);
   int next = 0;
   for (auto& g : groups)
     for (int h = 0; h < kHostsPerGroup; ++h) {
-      const int count = std::min(per_host, peers_total - next);
+      const int count = std::max(0, std::min(per_host, peers_total - next));
       ENetHost* host = enet_host_create(nullptr, static_cast<size_t>(std::max(count, 1)), 1, 0, 0);
       enet_socket_set_option(host->socket, ENET_SOCKOPT_RCVBUF, 4 << 20);
       enet_socket_set_option(host->socket, ENET_SOCKOPT_SNDBUF, 4 << 20);
       g.hosts.push_back(host);
-      auto& list = g.peers.emplace_back(static_cast<size_t>(std::max(count, 0)));
-      for (Peer& p : list) {
+      for (Peer& p : g.peers.emplace_back(static_cast<size_t>(count))) {
         p.room = next / 4;
         p.creator = next % 4 == 0;
         ++next;
       }
     }
+  return groups;
+}
 
-  std::atomic<bool> measuring{false};
-  std::atomic<bool> go{false};
-  std::atomic<bool> clients_stop{false};
-  std::atomic<int> joined_groups{0};
-  std::atomic<int> creators_in{0};  // groups whose creators all have their rooms
-  const int64_t interval = 1'000'000 / calls_per_second;
-  std::vector<std::thread> client_threads;
-  for (auto& g : groups)
-    client_threads.emplace_back([&, gp = &g] {
-      const auto deadline = Clock::now() + std::chrono::seconds(60);
-      bool counted = false, creators_counted = false;
-      while (!clients_stop.load() && Clock::now() < deadline) {
-        gp->pump(measuring);
-        gp->creators_ready = creators_in.load() >= kGroups;
-        gp->connect_some(to);
-        gp->join(gp->creators_ready);
-        if (!counted && gp->all_joined()) {
-          counted = true;
-          joined_groups.fetch_add(1);
-        }
-        if (!creators_counted && gp->creators_joined()) {
-          creators_counted = true;
-          creators_in.fetch_add(1);
-        }
-        if (go.load()) gp->send_calls(interval);
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
-      }
-    });
+// One thread per group: connects, joins, and once told, sends calls at the given interval.
+struct ClientThreads {
+  void start(std::vector<ClientGroup>& groups, ENetAddress to, int64_t interval_us) {
+    for (auto& g : groups) threads.emplace_back([this, &g, to, interval_us] { loop(g, to, interval_us); });
+  }
+  void loop(ClientGroup& g, ENetAddress to, int64_t interval_us) {
+    const auto deadline = Clock::now() + std::chrono::seconds(60);
+    bool counted = false, creators_counted = false;
+    while (!stop.load() && Clock::now() < deadline) {
+      g.pump(measuring);
+      g.creators_ready = creators_in.load() >= kGroups;
+      g.connect_some(to);
+      g.join(g.creators_ready);
+      if (!counted && g.all_joined()) counted = true, joined.fetch_add(1);
+      if (!creators_counted && g.creators_joined()) creators_counted = true, creators_in.fetch_add(1);
+      if (go.load()) g.send_calls(interval_us);
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+  }
+  bool wait_until_joined() {
+    const auto deadline = Clock::now() + std::chrono::seconds(60);
+    while (joined.load() < kGroups && Clock::now() < deadline) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return joined.load() == kGroups;
+  }
+  void finish() {
+    stop = true;
+    for (auto& t : threads) t.join();
+    threads.clear();
+  }
+  std::vector<std::thread> threads;
+  std::atomic<bool> measuring{false}, go{false}, stop{false};
+  std::atomic<int> joined{0}, creators_in{0};  // groups all joined; groups whose creators have rooms
+};
+
+// Rooms, calls per peer per second, the relay's tick.
+void BM_RelayServerLoopback(benchmark::State& state) {
+  const int rooms = static_cast<int>(state.range(0));
+  wy::net::RelayServerSettings settings;
+  settings.max_clients = static_cast<size_t>(rooms * 4);
+  settings.peer_timeout_ms = 20000;
+  settings.relay.max_messages_per_second = 0;
+  settings.tick_us = static_cast<int>(state.range(2));
+  RelayThread relay(settings);
+  std::string error;
+  if (!relay.start(error)) return state.SkipWithError(error.c_str());
+  ENetAddress to{};
+  enet_address_set_host(&to, "127.0.0.1");
+  to.port = relay.server.port();
+  std::vector<ClientGroup> groups = make_groups(rooms);
+  ClientThreads clients;
+  clients.start(groups, to, 1'000'000 / state.range(1));
 
   for (auto _ : state) {
-    const auto setup_deadline = Clock::now() + std::chrono::seconds(60);
-    while (joined_groups.load() < kGroups && Clock::now() < setup_deadline)
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    if (joined_groups.load() < kGroups) {
-      for (auto& g : groups) {
-        size_t up = 0, joined = 0, asked = 0, n = 0;
-        for (auto& host : g.peers)
-          for (auto& p : host) up += p.up, joined += p.joined, asked += p.asked, ++n;
-        std::fprintf(stderr, "group: %zu peers, %zu up, %zu asked, %zu joined; relay peers %zu rooms %zu\n", n, up, asked, joined, server.peer_count(), server.relay().room_count());
-      }
+    if (!clients.wait_until_joined()) {
       state.SkipWithError("the rooms did not fill in time");
       break;
     }
-    go = true;
+    clients.go = true;
     std::this_thread::sleep_for(std::chrono::milliseconds(500));  // warm up
-    measuring = true;
-    phase = 1;
+    clients.measuring = true;
+    relay.mark(1);
     const auto t0 = Clock::now();
     std::this_thread::sleep_for(std::chrono::seconds(3));
-    phase = 2;
-    measuring = false;
+    relay.mark(2);
+    clients.measuring = false;
     const double wall = std::chrono::duration<double>(Clock::now() - t0).count();
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    const double relay_cpu = cpu[1] - cpu[0];
-    const double calls_in = static_cast<double>(in[1] - in[0]);
-    const double delivered = static_cast<double>(out[1] - out[0]);
+    const double cpu = relay.cpu[1] - relay.cpu[0];
+    const double calls_in = static_cast<double>(relay.in[1] - relay.in[0]);
+    const double delivered = static_cast<double>(relay.out[1] - relay.out[0]);
     state.counters["calls_in_per_s"] = calls_in / wall;
-    state.counters["relay_cpu_share"] = relay_cpu / wall;
-    state.counters["relayed_per_cpu_s"] = (calls_in + delivered) / relay_cpu;
-    state.counters["forwards_per_cpu_s"] = delivered / relay_cpu;
+    state.counters["relay_cpu_share"] = cpu / wall;
+    state.counters["relayed_per_cpu_s"] = (calls_in + delivered) / cpu;
+    state.counters["forwards_per_cpu_s"] = delivered / cpu;
   }
-  go = false;
-  clients_stop = true;
-  for (auto& t : client_threads) t.join();
-  stop = true;
-  relay.join();
-
-  std::vector<int64_t> lat;
-  for (auto& g : groups) lat.insert(lat.end(), g.latencies_us.begin(), g.latencies_us.end());
-  if (!lat.empty()) {
-    std::sort(lat.begin(), lat.end());
-    state.counters["p50_us"] = static_cast<double>(lat[lat.size() / 2]);
-    state.counters["p99_us"] = static_cast<double>(lat[lat.size() * 99 / 100]);
-  }
+  clients.finish();
+  relay.finish();
+  report_latencies(state, groups);
   for (auto& g : groups)
     for (ENetHost* h : g.hosts) enet_host_destroy(h);
 }
