@@ -119,10 +119,27 @@ TEST(EnetRoom, FourWorldsShareCallsStreamsInstancesTheCacheAndTheMaster) {
   SceneObject* thing = r.net(0).instantiate("NetTemplates/Thing", {1, 2, 3}, {});
   ASSERT_NE(thing, nullptr);
   thing->get_component<Gauge>()->i = 42;
-  const std::vector<std::string> order{"Car:HitInt 1 from 2", "Car:Hit from 3", "Car:HitStr two from 2"};
   ASSERT_TRUE(r.run_until([&] { return journal(r.world(0)).size() >= 3; }));
   // Different senders' calls may interleave; one sender's keep their order and true stamp.
-  EXPECT_EQ(journal(r.world(0)), order);
+  auto from = [&](const std::string& actor) {
+    std::vector<std::string> out;
+    for (auto& line : journal(r.world(0)))
+      if (line.ends_with(" from " + actor)) out.push_back(line);
+    return out;
+  };
+  EXPECT_EQ(journal(r.world(0)).size(), 3u);
+  EXPECT_EQ(from("2"), (std::vector<std::string>{"Car:HitInt 1 from 2", "Car:HitStr two from 2"}));
+  EXPECT_EQ(from("3"), std::vector<std::string>{"Car:Hit from 3"});
+  // Many calls from one sender, spread over frames, arrive whole and in order.
+  journal(r.world(0)).clear();
+  std::vector<std::string> burst;
+  for (int n = 0; n < 60; ++n) {
+    r.car(2).rpc("HitInt", RpcTarget::all, n);
+    burst.push_back("Car:HitInt " + std::to_string(n) + " from 3");
+    if (n % 7 == 0) r.step();
+  }
+  ASSERT_TRUE(r.run_until([&] { return journal(r.world(0)).size() >= burst.size(); }));
+  EXPECT_EQ(journal(r.world(0)), burst);
   auto streamed = [&](int i) {
     auto things = r.world(i).find_all_with_tag("Net", true);
     return things.size() == 1 && things[0]->get_component<Gauge>()->i == 42;
