@@ -79,6 +79,10 @@ class MissionComplite : public wy::Component, public wy::NetworkListener {
   std::array<bool, kOpenings.size()> open_flags{};  // `DoorLFisOpen`, ...
   // Seat exit points: three floats per seat, in `kSeats` order (`x`, `y`, `z`, `xPass2`, ...).
   std::array<float, kSeats.size() * 3> exit_points{};
+  // Occupancy flags in `kSeats` order (`inCar`, `TwoPassajrBool`, `ZadniuyPass1Bool`, ...) and
+  // the driver seat's two mirrors (`PlayerInCarBool`, `MashinaZaniata`).
+  std::array<bool, kSeats.size()> seat_flags{};
+  std::array<bool, kDriverAlsoFlags.size()> driver_also{};
 
   // ---- reading the families
   wy::SceneObject* part(Part p) const { return loose[index_of(p)].get(); }
@@ -91,6 +95,8 @@ class MissionComplite : public wy::Component, public wy::NetworkListener {
   wy::SceneObject* car() const;
   wy::NetworkView* car_view() const;   // `PVCAR`
   wy::Component* car_relay() const;    // `pvCartag`
+  wy::NetworkView* steering_view() const;  // `playerFakePV`
+  const wy::SceneObject* exit_marker(Seat s) const;
   wy::SceneObject* scene_ref(std::string_view field) const;
   // The copy whose network view this client owns.
   bool is_local_player() const;
@@ -102,6 +108,16 @@ class MissionComplite : public wy::Component, public wy::NetworkListener {
   void drop_received(Part p);             // drop receiver, every client
   void fit(const FitRow& row);            // fit handler, acting client
   void fitted(const FitRow& row);         // fit receiver, every client
+  void sit(Seat s);                       // sit handler, acting client
+  void exit_seat(Seat s);                 // exit handler, acting client
+  void occupancy(std::string_view call);  // occupancy receiver, every client
+  void open_close(std::size_t opening, bool open);      // open or close handler, acting client
+  void opening_received(std::size_t opening, bool open);  // door receiver, every client
+  void EngineCar();                       // engine button, every copy; only the local one sends
+  void StartEnginePun();                  // engine receiver, every client
+  // Seat figure group 1 to 4 shown (layer 0) or hidden (16); the copy remembers what its own
+  // figure calls showed, so a leaver's figures can be hidden again.
+  void show_figure(int group, bool shown);
 
   // ---- hooks
   void on_first_tick() override;
@@ -115,6 +131,13 @@ class MissionComplite : public wy::Component, public wy::NetworkListener {
   };
   void release(Part p, wy::SceneObject& obj, ReleaseOptions options);
   void release_hanging_parts();
+  void enter_car();                        // "ClaimMission2"
+  void leave_car(int group);               // the four leaving calls that unparent
+  void set_seat_flag(Seat s, bool on);     // with the seat's own mark: `box1` or a rear place
+  void set_rear_place(Seat s, bool open);
+  void set_walking(bool on, bool with_controller);  // capsule, body and walking controller
+  void place_at_exit(Seat s);
+  bool send(std::string_view call);
 
   // Interaction ray and dispatcher (the local player's copy, every frame tick).
   void cast_ray();
@@ -135,6 +158,7 @@ class MissionComplite : public wy::Component, public wy::NetworkListener {
 
   Lang lang_ = Lang::ru;
   bool warned_no_ray_ = false;
+  std::array<bool, kSeatFigures.size()> figures_shown_{};
 };
 
 }  // namespace game
