@@ -175,12 +175,14 @@ bool CarConstructorCore::unmount_refused(CarPart& go, bool with_sound) {
         }
   }
   if (go.parttype != PartType::EnginePart || go.engineparttype != EnginePartType::EngineBlock) return false;
+  // Own child objects are counted on the record's block (none without one); parts below the
+  // block being taken off always hold it.
   wy::SceneObject* block = ParamsKeeper.get() ? live(ParamsKeeper.get()->Engine.EngineBlock) : nullptr;
-  if (!block) return false;
   size_t children = 0;
-  for (wy::SceneObject* k : block->children()) children += !k->destroyed();
-  const auto below = parts_below(block);
-  const bool carries_part = std::any_of(below.begin(), below.end(), [&](CarPart* p) { return &p->object() != block; });
+  if (block)
+    for (wy::SceneObject* k : block->children()) children += !k->destroyed();
+  const auto below = parts_below(&go.object());
+  const bool carries_part = std::any_of(below.begin(), below.end(), [&](CarPart* p) { return p != &go; });
   if (children < 2 && !carries_part) return false;
   show(Tip::engine_block);
   play(Sound::error);

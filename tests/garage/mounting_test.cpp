@@ -101,6 +101,20 @@ INSTANTIATE_TEST_SUITE_P(
                     return h;
                   },
                   "", 0, 0, 0, true, "Sedan Body"},
+        MountCase{"any-of with an empty list never mounts a dependent part",
+                  [](Garage& g) -> CarPart& {
+                    CarPart& h = g.body("Spoiler", BodyPartType::Other);
+                    Garage::depends(h, false, {});
+                    return h;
+                  },
+                  "Mount  first!", 24, 156, 1, false, "Garage"},
+        MountCase{"a body part of another car's type mounts all the same",
+                  [](Garage& g) -> CarPart& {
+                    CarPart& h = g.body("Pickup Hood", BodyPartType::Hood);
+                    h.BodyType = "Pickup";
+                    return h;
+                  },
+                  "", 0, 0, 0, true, "Body"},
         MountCase{"all-of with an empty list is met",
                   [](Garage& g) -> CarPart& {
                     auto& m = g;
@@ -329,12 +343,29 @@ TEST_F(Garage, MissingReferencesWarnOrSkipTheirStepAndTheOperationGoesOn) {
   EXPECT_TRUE(w.log().contains("Hood A has no mesh to pick it by"));
   EXPECT_TRUE(w.log().contains("Mount sound of car construction core is not assigned!"));
   EXPECT_TRUE(w.log().contains("Error sound of car construction core is not assigned!"));
-  // No registry: the block's rule has no record to read and the block comes off.
+  // An empty record block: own child objects are not counted, parts below still hold it.
   CarPart& block = eng("Block", EnginePartType::EngineBlock);
   mount(block);
+  CarPart& pan = eng("Oil Pan", EnginePartType::OilPan);
+  mount(pan);
+  for (int i = 0; i < 2; ++i) w.create_object("bolt", &block.object());
+  pk->Engine.EngineBlock = {};
+  unmount(block);
+  EXPECT_TRUE(mounted(block));
+  EXPECT_EQ(core->TextToShow, "Unmount all engine parts before unmounting engine block!");
+  unmount(pan);
   core->ParamsKeeper = {};
   unmount(block);
   EXPECT_FALSE(mounted(block));
+}
+
+TEST_F(Garage, ABlockWithTwoOwnChildObjectsStaysEvenOnTheSilentPath) {
+  CarPart& block = eng("Block", EnginePartType::EngineBlock);
+  mount(block);
+  for (int i = 0; i < 2; ++i) w.create_object("bolt", &block.object());
+  core->UnMountPart(&block, false, false);
+  EXPECT_TRUE(mounted(block));
+  EXPECT_EQ(listed(block), 0);
 }
 
 // Random mounts and unmounts on a full set of parts keep every owned part in exactly one
