@@ -36,8 +36,15 @@ wy::Button* exit_button(MissionComplite& m, Seat s) {
 wy::Canvas* seat_canvas(MissionComplite& m, Seat s) {
   return seat_row(s).canvas == "canvasCar" ? m.canvasCar.get() : m.canvasPassajir.get();
 }
-void set_active(const wy::ObjectRef& o, bool on) {
+// A piece of the interface the seat steps switch; a missing one skips only its own step.
+void set_active(MissionComplite& m, const wy::ObjectRef& o, std::string_view field, bool on) {
   if (o) o->set_active(on);
+  else m.world().log().warn("{}: `{}` is not found; it is not {}", m.describe_location(), field, on ? "shown" : "hidden");
+}
+void show_canvas(MissionComplite& m, Seat s, bool on) {
+  if (wy::Canvas* c = seat_canvas(m, s)) c->set_enabled(on);
+  else m.world().log().warn("{}: `{}` is not found; it is not {}", m.describe_location(), seat_row(s).canvas,
+                            on ? "shown" : "hidden");
 }
 std::size_t opening_of_flag(std::string_view open_flag) {
   for (std::size_t i = 0; i < kOpenings.size(); ++i)
@@ -76,6 +83,8 @@ void MissionComplite::sit(Seat s) {
     else world().log().warn("{}: {}: no vehicle camera on CarCamera", describe_location(), row.sit_handler);
   };
   if (wy::Button* b = exit_button(*this, s)) b->add_listener_last(*this, row.exit_handler);
+  else world().log().warn("{}: {}: the exit button `{}` is not found; nothing will leave the seat",
+                          describe_location(), row.sit_handler, row.exit_button);
   set_walking(false, true);
   player->set_rotation(wy::Quat{});
   send(row.entering_calls[0]);
@@ -95,14 +104,13 @@ void MissionComplite::sit(Seat s) {
     else world().log().warn("{}: {}: the steering animation's network view is not found", describe_location(),
                             row.sit_handler);
   }
-  set_active(TouchPad, false);
-  set_active(Joystick, false);
-  if (wy::Canvas* c = seat_canvas(*this, s)) c->set_enabled(true);
+  set_active(*this, TouchPad, "TouchPad", false);
+  set_active(*this, Joystick, "Joystick", false);
+  show_canvas(*this, s, true);
   camera_mode_zero(9);
-  if (CarCamera) {
-    CarCamera->set_active(false);
-    CarCamera->set_active(true);
-  }
+  // Off and on again: the vehicle camera restarts at its mode's place.
+  set_active(*this, CarCamera, "CarCamera", false);
+  if (CarCamera) CarCamera->set_active(true);
   VectorHit = 0;
 }
 
@@ -116,10 +124,10 @@ void MissionComplite::exit_seat(Seat s) {
   if (diepscript) diepscript->cancel_invoke(row.figure_sender);
   send(row.leaving_calls[0]);
   send(row.leaving_calls[1]);
-  set_active(TouchPad, true);
-  set_active(Joystick, true);
-  if (wy::Canvas* c = seat_canvas(*this, s)) c->set_enabled(false);
-  set_active(CarCamera, false);
+  set_active(*this, TouchPad, "TouchPad", true);
+  set_active(*this, Joystick, "Joystick", true);
+  show_canvas(*this, s, false);
+  set_active(*this, CarCamera, "CarCamera", false);
   place_at_exit(s);
   VectorHit = 2;
 }

@@ -149,6 +149,24 @@ TEST(Seats, ExitBeforeTheFigureCallCancelsItAndAMissingMarkerKeepsHimInPlace) {
   EXPECT_TRUE(r.logged(1, "\"RightDoorPass\" was never found"));
 }
 
+// A missing piece of the interface is named and skips only its own step.
+TEST(Seats, MissingInterfaceIsNamedAndSkipsOnlyItsStep) {
+  SeatRoom r;
+  MissionComplite& me = r.me(1);
+  me.TouchPad = nullptr;
+  me.canvasPassajir = nullptr;
+  me.buttonExitPass2 = nullptr;
+  me.call_method("ZadPass2");
+  r.h.step(3);
+  EXPECT_TRUE(r.logged(1, "`TouchPad` is not found; it is not hidden"));
+  EXPECT_TRUE(r.logged(1, "`canvasPassajir` is not found; it is not shown"));
+  EXPECT_TRUE(r.logged(1, "the exit button `buttonExitPass2` is not found"));
+  EXPECT_FALSE(me.Joystick->active_self());
+  EXPECT_EQ(me.VectorHit, 0);
+  EXPECT_EQ(r.figure_layer(0, 4), 0);
+  EXPECT_EQ(r.named(0, "ZadPass2").tag(), "Untagged");
+}
+
 TEST(Seats, APlayerLeavingTheRoomSeatedGivesHisRearSeatBackAndHidesHisFigure) {
   SeatRoom r(3);
   r.me(2).call_method("ZadPass1");
