@@ -148,7 +148,13 @@ void MissionComplite::release_hanging_parts() {
 void MissionComplite::on_player_left(const wy::NetPlayer& who) {
   // The leaver's player object goes right after this notice, and with it whatever hangs from
   // its anchors: the parts are let go first so they stay in the world to be taken again.
-  if (PV && PV->creator_actor() == who.actor) release_hanging_parts();
+  if (!PV || PV->creator_actor() != who.actor) return;
+  release_hanging_parts();
+  // No leaving call will come from him: his rear place opens again and his figures go.
+  for (Seat s : {Seat::rear1, Seat::rear2})
+    if (seat_flags[static_cast<std::size_t>(s)]) set_seat_flag(s, false);
+  for (std::size_t g = 0; g < figures_shown_.size(); ++g)
+    if (figures_shown_[g]) show_figure(static_cast<int>(g + 1), false);
 }
 
 }  // namespace game

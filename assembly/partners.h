@@ -2,6 +2,7 @@
 // How the car-interaction component finds its partners: scene objects by tag or name, and
 // components of types that other modules declare, by their registered type name, so that the
 // link is made once such a type is registered and nothing here depends on its module.
+#include <array>
 #include <string_view>
 
 #include "platform/core/component.h"
@@ -10,6 +11,10 @@
 #include "shared/vocabulary_types.h"
 
 namespace game {
+
+// The walking body of a walking controller: its object fields `player1` to `player8`, read by
+// their declared names; a field not declared or not set is null.
+std::array<wy::SceneObject*, 8> walking_body(const wy::Component* walker);
 
 // Registered type names of partner components.
 inline constexpr std::string_view kVehicleCameraType = "VehicleCamera";        // on `CarCamera`
