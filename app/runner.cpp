@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/module_registration.h"
+#include "frontend/offline_save_rule.h"
 #include "platform/app/storage.h"
 #include "platform/core/world.h"
 #include "platform/scene/scene_manager.h"
@@ -29,6 +30,7 @@ bool run_headless(const RunOptions& o, RunSummary& s, std::string& error) {
   ws.clock.frame_time = o.dt;
   World world(ws);
   world.get<Storage>().use_disk(o.data_dir);
+  game::install_offline_save_rule(world);
   auto& scenes = world.get<SceneManager>();
   const auto project = o.project.empty() ? found_project() : o.project;
   if (!scenes.open_project(project)) {

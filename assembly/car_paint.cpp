@@ -1,18 +1,17 @@
 #include "assembly/car_paint.h"
 
 #include <cmath>
-#include <limits>
 
 #include "platform/core/reflection.h"
 #include "platform/core/world.h"
-#include "platform/prefs/preferences.h"
+#include "frontend/stored_prefs.h"
 #include "platform/render/material.h"
 #include "shared/prefs.h"
 
 namespace game {
 
-const PaintKeys kPaintKeys1{pref::red, pref::green, pref::blue};
-const PaintKeys kPaintKeys2{pref::red2, pref::green2, pref::blue2};
+const PaintKeys kPaintKeys1{prefkey::red, prefkey::green, prefkey::blue};
+const PaintKeys kPaintKeys2{prefkey::red2, prefkey::green2, prefkey::blue2};
 
 namespace {
 
@@ -21,27 +20,20 @@ std::shared_ptr<wy::Material> material(wy::World& w, const std::string& name) {
 }
 
 // One channel of a stored colour, made a shown colour.
-float stored_channel(wy::World& w, std::string_view key, const std::string& who) {
-  auto& prefs = w.get<wy::Preferences>();
-  const float v = prefs.get_float(key, std::numeric_limits<float>::quiet_NaN());
-  if (std::isnan(v)) {
-    // A float is never stored as NaN, so NaN here means missing or another type.
-    if (prefs.has_key(key))
-      w.log().warn("{}: stored \"{}\" is not a number; the colour reads it as 0", who, key);
-    return 0.0f;
-  }
+// Missing or stored in another type reads 0 (the typed read reports the other type).
+float stored_channel(wy::World& w, FloatPref key, const std::string& who) {
+  const float v = read_pref(w, key);
   if (v < 0.0f || v > 1.0f) {
-    w.log().warn("{}: stored \"{}\" {} is outside 0 to 1; clamped", who, key, v);
+    w.log().warn("{}: stored \"{}\" {} is outside 0 to 1; clamped", who, key.key(), v);
     return wy::clamp01(v);
   }
   return v;
 }
 
 void store(wy::World& w, const PaintKeys& keys, const wy::Color& c) {
-  auto& prefs = w.get<wy::Preferences>();
-  prefs.set_float(keys[0], c.r);
-  prefs.set_float(keys[1], c.g);
-  prefs.set_float(keys[2], c.b);
+  write_pref(w, keys[0], c.r);
+  write_pref(w, keys[1], c.g);
+  write_pref(w, keys[2], c.b);
 }
 
 }  // namespace

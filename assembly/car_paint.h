@@ -10,6 +10,7 @@
 #include "platform/core/component.h"
 #include "platform/core/math.h"
 #include "platform/net/stream.h"
+#include "shared/prefs.h"
 
 namespace game {
 
@@ -27,7 +28,7 @@ inline constexpr std::array kPaintPresets{
 };
 
 // The preference keys of one paint colour, red, green and blue.
-using PaintKeys = std::array<std::string_view, 3>;
+using PaintKeys = std::array<FloatPref, 3>;
 extern const PaintKeys kPaintKeys1;
 extern const PaintKeys kPaintKeys2;
 

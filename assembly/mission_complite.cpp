@@ -3,7 +3,7 @@
 #include "assembly/partners.h"
 #include "platform/core/world.h"
 #include "platform/net/network.h"
-#include "platform/prefs/preferences.h"
+#include "frontend/stored_prefs.h"
 #include "shared/prefs.h"
 #include "shared/tags.h"
 
@@ -164,7 +164,7 @@ bool MissionComplite::is_local_player() const { return PV && PV->is_mine(); }
 // ---------------------------------------------------------------- hooks
 
 void MissionComplite::on_first_tick() {
-  language = world().get<wy::Preferences>().get_string(pref::Language);
+  language = read_pref(world(), prefkey::Language);
   lang_ = lang_of(language);
   find_hud();
   find_loose_parts(FoundWhen::first_tick);

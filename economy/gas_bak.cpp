@@ -4,7 +4,7 @@
 
 #include "platform/core/math.h"
 #include "platform/core/world.h"
-#include "platform/prefs/preferences.h"
+#include "frontend/stored_prefs.h"
 #include "shared/prefs.h"
 
 namespace game {
@@ -27,7 +27,7 @@ std::optional<std::string> GasBak::litre_label(float litres, Lang lang) {
 }
 
 void GasBak::on_first_tick() {
-  language = world().get<wy::Preferences>().get_string(pref::Language);
+  language = read_pref(world(), prefkey::Language);
   lang_ = lang_of(language);
   if (!std::isfinite(FloatGas)) {
     world().log().warn("{}: FloatGas {} is not a number of litres; the canister starts empty",

@@ -2,7 +2,7 @@
 
 #include "platform/core/world.h"
 #include "platform/input/input.h"
-#include "platform/prefs/preferences.h"
+#include "frontend/stored_prefs.h"
 #include "shared/prefs.h"
 #include "shared/tags.h"
 
@@ -31,8 +31,7 @@ void CameraControllerPanel::on_first_tick() {
     return;
   }
   // Presence decides, not the value: a stored 0 stops the look.
-  wy::Preferences& prefs = world().get<wy::Preferences>();
-  const float speed = prefs.has_key(pref::Sens) ? prefs.get_float(pref::Sens) : sensitivity;
+  const float speed = pref_present(world(), prefkey::Sens) ? read_pref(world(), prefkey::Sens) : sensitivity;
   r.horizontalMaxSpeed = speed;
   r.verticalMaxSpeed = speed;
   // The rig then reads only what this panel sets.

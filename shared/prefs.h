@@ -2,7 +2,9 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <string_view>
+#include <type_traits>
 
 namespace game {
 
@@ -120,5 +122,72 @@ constexpr const PrefKey* find_pref(std::string_view key) {
     if (k.key == key) return &k;
   return nullptr;
 }
+
+}  // namespace game
+
+namespace game {
+
+// A key of the format with the C++ type of its row, so that reading or writing it in another
+// type does not compile. Built only at compile time from the row: a typed key naming no row,
+// or a row of another type, is a compile error.
+template <class T>
+struct TypedPref {
+  static constexpr PrefType type = std::is_same_v<T, int>     ? PrefType::int_
+                                   : std::is_same_v<T, float> ? PrefType::float_
+                                                              : PrefType::string;
+  const PrefKey* row;
+  consteval explicit TypedPref(std::string_view key) : row(find_pref(key)) {
+    if (!row || row->type != type) throw "typed preference key of another type than its row";
+  }
+  constexpr std::string_view key() const { return row->key; }
+};
+using IntPref = TypedPref<int>;
+using FloatPref = TypedPref<float>;
+using StringPref = TypedPref<std::string>;
+
+// Every key of the format, typed.
+namespace prefkey {
+inline constexpr StringPref Language{pref::Language};
+inline constexpr IntPref ChooseLanguage{pref::ChooseLanguage};
+inline constexpr StringPref REGION{pref::REGION};
+inline constexpr StringPref username{pref::username};
+inline constexpr IntPref offlineMode{pref::offlineMode};
+inline constexpr FloatPref PlayerX{pref::PlayerX};
+inline constexpr FloatPref PlayerY{pref::PlayerY};
+inline constexpr FloatPref PlayerZ{pref::PlayerZ};
+inline constexpr FloatPref health{pref::health};
+inline constexpr FloatPref water{pref::water};
+inline constexpr IntPref coinsCount{pref::coinsCount};
+inline constexpr FloatPref Sens{pref::Sens};
+inline constexpr FloatPref MVolume{pref::MVolume};
+inline constexpr FloatPref Volumee{pref::Volumee};
+inline constexpr IntPref QualityS{pref::QualityS};
+inline constexpr IntPref SettingShadow{pref::SettingShadow};
+inline constexpr IntPref EnbOn{pref::EnbOn};
+inline constexpr IntPref CurrentCharacter{pref::CurrentCharacter};
+inline constexpr IntPref chosenSkin1{pref::chosenSkin1};
+inline constexpr FloatPref red{pref::red};
+inline constexpr FloatPref green{pref::green};
+inline constexpr FloatPref blue{pref::blue};
+inline constexpr FloatPref red2{pref::red2};
+inline constexpr FloatPref green2{pref::green2};
+inline constexpr FloatPref blue2{pref::blue2};
+inline constexpr IntPref DIEE{pref::DIEE};
+inline constexpr IntPref vozrd{pref::vozrd};
+inline constexpr IntPref ExitSplashScreen{pref::ExitSplashScreen};
+inline constexpr IntPref PLAYER1{pref::PLAYER1};
+inline constexpr IntPref PLAYER2{pref::PLAYER2};
+inline constexpr IntPref PLAYER3{pref::PLAYER3};
+inline constexpr IntPref came1{pref::came1};
+inline constexpr IntPref PickUp1{pref::PickUp1};
+inline constexpr IntPref PickUp2{pref::PickUp2};
+inline constexpr IntPref PickUp3{pref::PickUp3};
+inline constexpr IntPref PickUpCamera{pref::PickUpCamera};
+inline constexpr IntPref PickUpLight{pref::PickUpLight};
+inline constexpr IntPref DiePlayer1{pref::DiePlayer1};
+inline constexpr IntPref DiePlayer2{pref::DiePlayer2};
+inline constexpr IntPref DiePlayer3{pref::DiePlayer3};
+inline constexpr IntPref ads{pref::ads};
+}  // namespace prefkey
 
 }  // namespace game

@@ -81,7 +81,7 @@ void Executor::act_type(const Command& c) {
   if (!field) throw Failure{fmt::format("{} has no input field", o.path())};
   if (!field->takes_typing()) throw Failure{fmt::format("{} takes no typing (hidden, disabled or not interactable)", o.path())};
   field->activate();
-  field->type(c.args[1].text);
+  field->type(set_text(c));  // `$NAME` types what it stands for
 }
 
 void Executor::act_ping(const Command& c) { session_->set_ping(c.client, *parse_int(c.args[0].text)); }

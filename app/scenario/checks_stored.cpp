@@ -85,7 +85,8 @@ void Executor::expect_net(const Command& c) {
   else found = n.nickname();
   Value want;
   std::string e;
-  if (!parse_value(value_text(c.args, 2), p.kind, want, e)) throw Failure{fmt::format("{}: {}", c.args[0].text, e)};
+  if (const Value* kept = remembered(c.args, 2)) want = *kept;
+  else if (!parse_value(value_text(c.args, 2), p.kind, want, e)) throw Failure{fmt::format("{}: {}", c.args[0].text, e)};
   expect_holds(c, c.args[0].text, found, *parse_op(c.args[1].text), want);
 }
 

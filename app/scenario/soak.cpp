@@ -1,7 +1,9 @@
 #include "app/scenario/soak.h"
 
 #include <fmt/format.h>
+#include <cmath>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <random>
 #include <unistd.h>
@@ -15,6 +17,7 @@
 #include "platform/net/network.h"
 #include "platform/net/network_view.h"
 #include "platform/physics/collider.h"
+#include "platform/physics/rigid_body.h"
 #include "platform/ui/button.h"
 
 namespace wy::scenario {
@@ -82,7 +85,7 @@ class Soak {
     if (mark && settings_.out)
       settings_.out(fmt::format("minute {}: {} actions, {} presses, {} rejoins, {} checks, rss {} MB",
                                 session_->frame() / (60 * kFramesPerSecond), result_.actions, result_.presses,
-                                result_.rejoins, result_.checks, rss_kb() / 1024));
+                                result_.rejoins, checks_ ? checks_->checks() : 0, rss_kb() / 1024));
     return mark;
   }
 
@@ -118,6 +121,7 @@ class Soak {
       if (!session_->join(c, e)) return fail(c, "join: " + e), false;
       ++result_.rejoins;
       checks_->joined(c);
+      spawns_.erase(c);
       if (settings_.trace) settings_.trace(fmt::format("[frame {}] client {}: joined again", now, c));
       b.next = session_->frame() + static_cast<uint64_t>(pick(30, 90));
       return true;
@@ -141,12 +145,15 @@ class Soak {
       press(c, "butt5");
       return true;
     }
+    keep_on_the_yard(c);
     std::vector<SceneObject*> targets = candidates(c);
     if (targets.empty()) return true;
     SceneObject* t = targets[static_cast<size_t>(pick(0, static_cast<int>(targets.size()) - 1))];
-    std::string e;
+    std::string e, from;
+    if (SceneObject* p = session_->player(c, c); p && settings_.trace)
+      from = fmt::format(" from {:.1f},{:.1f},{:.1f}", p->position().x, p->position().y, p->position().z);
     if (session_->aim(c, *t, 1.5f, e)) b.press_at = now + 1;
-    if (settings_.trace) settings_.trace(fmt::format("[frame {}] client {}: aim {}{}", now, c, t->path(), b.press_at ? "" : " failed"));
+    if (settings_.trace) settings_.trace(fmt::format("[frame {}] client {}: aim {}{}{}", now, c, t->path(), from, b.press_at ? "" : " failed: " + e));
     return true;
   }
 
@@ -157,6 +164,26 @@ class Soak {
     for (int c = 1; c <= settings_.clients && type; ++c)
       if (Component* can = session_->world(c).find_component(*type, true))
         if (const FieldInfo* f = can->type().field("FloatGas")) f->set(*can, 10.0f);
+  }
+
+  // A player that an aim put into something can be pushed out and away, off the yard; the
+  // bot starts it again where it first stood.
+  void keep_on_the_yard(int c) {
+    SceneObject* p = session_->player(c, c);
+    if (!p) return;
+    auto [it, fresh] = spawns_.try_emplace(c, p->position());
+    if (fresh) return;
+    const Vec3 home = it->second;
+    const Vec3 at = p->position();
+    if (std::fabs(at.y - home.y) < 4.0f && distance(at, home) < 120.0f) return;
+    p->set_position(home);
+    if (auto* body = p->get_component<RigidBody>()) {
+      body->set_velocity({});
+      body->set_angular_velocity({});
+    }
+    ++result_.respawns;
+    if (settings_.trace)
+      settings_.trace(fmt::format("[frame {}] client {}: player at {:.1f},{:.1f},{:.1f} put back", session_->frame(), c, at.x, at.y, at.z));
   }
 
   bool carrying(int c) {
@@ -197,6 +224,7 @@ class Soak {
   std::unique_ptr<Session> session_;
   std::unique_ptr<SoakChecks> checks_;
   std::vector<Bot> bots_;
+  std::map<int, Vec3> spawns_;  // where each client's player first stood
   SoakResult result_;
 };
 
@@ -206,9 +234,9 @@ SoakResult run_soak(const SoakSettings& settings) { return Soak(settings).run();
 
 std::string format_soak(const SoakResult& r, const SoakSettings& s) {
   std::string line = fmt::format("{} clients, {} game minutes, seed {}: {} frames, {} actions, {} presses, {} rejoins, "
-                                 "{} checks, {} warnings, rss {} -> {} MB",
-                                 s.clients, s.minutes, s.seed, r.frames, r.actions, r.presses, r.rejoins, r.checks,
-                                 r.warnings, r.rss_start_kb / 1024, r.rss_end_kb / 1024);
+                                 "{} players put back, {} checks, {} warnings, rss {} -> {} MB",
+                                 s.clients, s.minutes, s.seed, r.frames, r.actions, r.presses, r.rejoins, r.respawns,
+                                 r.checks, r.warnings, r.rss_start_kb / 1024, r.rss_end_kb / 1024);
   return r.passed ? "soak passed: " + line : "soak FAILED: " + r.message + "\n  " + line;
 }
 

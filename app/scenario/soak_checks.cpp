@@ -47,6 +47,7 @@ void SoakChecks::joined(int c) {
   Seen& s = seen_[static_cast<size_t>(c)];
   s.hook_errors = session_.world(c).hook_errors();
   s.log_lines = 0;  // a fresh world's log is read from its start
+  s.objects = 0;
   s.settled_at = session_.frame() + kSettleFrames;
 }
 
@@ -55,7 +56,10 @@ void SoakChecks::left(int c) { seen_[static_cast<size_t>(c)].settled_at = UINT64
 std::string SoakChecks::every_frame(bool minute, long rss_kb) {
   if (std::string e = logs_and_hooks(); !e.empty()) return e;
   const uint64_t now = session_.frame();
-  if (minute) rss_.push_back(rss_kb);
+  if (minute) {
+    rss_.push_back(rss_kb);
+    if (std::string e = objects_per_world(); !e.empty()) return e;
+  }
   if (now % kSecond == 0) {
     due_ = true;
     due_since_ = now;
@@ -119,6 +123,22 @@ std::string SoakChecks::compare_clients() {
       std::string s = fmt::format("the clients disagree on the shared scene ({} objects differ at least):", diff.size());
       for (const auto& d : diff) s += "\n    " + d;
       return s;
+    }
+  }
+  return {};
+}
+
+// A world's objects may change by what players carry and spawn, not pile up minute after minute.
+std::string SoakChecks::objects_per_world() {
+  constexpr size_t kSlack = 200;
+  for (int c = 1; c <= session_.clients(); ++c) {
+    Seen& s = seen_[static_cast<size_t>(c)];
+    if (!session_.present(c)) continue;
+    const size_t now = session_.world(c).object_count();
+    if (s.objects == 0) s.objects = now;
+    else if (now > s.objects + kSlack) {
+      client_ = c;
+      return fmt::format("the world's objects keep piling up: {} at its first minute, {} now", s.objects, now);
     }
   }
   return {};

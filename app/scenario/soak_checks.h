@@ -3,7 +3,8 @@
 // call is in flight, that the shared scene state agrees on every client (parents, active
 // flags, tags, the saved fields: fitted models, stand stages, fuel, the canister's litres;
 // a part's parent names the one anchor it hangs from, or none); every frame, that no hook failed and no error line
-// was logged; every game minute, the process's resident memory, which must not keep growing.
+// was logged; every game minute, the objects of each world, which must not pile up, and the
+// process's resident memory, which must not keep growing.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -29,9 +30,11 @@ class SoakChecks {
     uint64_t hook_errors = 0;
     size_t log_lines = 0;
     uint64_t settled_at = 0;  // a joiner takes part in the comparison from this frame
+    size_t objects = 0;       // the world's objects at its first minute mark, 0 before
   };
   std::string logs_and_hooks();
   std::string compare_clients();
+  std::string objects_per_world();
 
   Session& session_;
   std::vector<Seen> seen_;  // by client

@@ -25,6 +25,13 @@ double game_seconds() {
   return s ? std::max(1.0, std::atof(s)) : 60.0;
 }
 
+// The measured part alone, by name, for a profiler's start and stop (callgrind's toggle).
+[[gnu::noinline]] double run_measured(scenario::Session& session, int frames) {
+  const auto t0 = std::chrono::steady_clock::now();
+  session.step(frames);
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
 void run_room(benchmark::State& state, int clients, bool offline) {
   app::register_all_types();
   scenario::SessionConfig cfg;
@@ -51,10 +58,7 @@ void run_room(benchmark::State& state, int clients, bool offline) {
     }
     session.step(60);  // parts dropped by the scene settle, players land
     heap = static_cast<double>(heap_in_use() - before) / clients;
-    const auto t0 = std::chrono::steady_clock::now();
-    session.step(frames);
-    const auto t1 = std::chrono::steady_clock::now();
-    const double s = std::chrono::duration<double>(t1 - t0).count();
+    const double s = run_measured(session, frames);
     state.SetIterationTime(s);
     seconds += s;
   }

@@ -110,6 +110,9 @@ class TypeInfo {
   const FieldInfo* field(std::string_view name) const;
   const MethodInfo* method(std::string_view name) const;
   unsigned hooks() const { return hooks_; }
+  // The component's own enabled flag is a save member, under the name `kEnabledMember`.
+  bool saves_enabled() const { return saves_enabled_; }
+  static constexpr const char* kEnabledMember = "enabled";
   std::unique_ptr<Component> create() const;
   // True when the component is of this type or derives from it.
   bool matches(const Component& c) const { return test_(c); }
@@ -123,6 +126,7 @@ class TypeInfo {
   std::vector<FieldInfo> fields_;
   std::vector<MethodInfo> methods_;
   unsigned hooks_ = 0;
+  bool saves_enabled_ = false;
   std::function<std::unique_ptr<Component>()> factory_;
   std::function<bool(const Component&)> test_;
   detail::InterfaceCache interfaces_;
@@ -325,6 +329,9 @@ class TypeBuilder {
     info_.fields_.push_back(std::move(f));
     return FieldOptions(info_.fields_.back());
   }
+
+  // The save file keeps the component's own enabled flag (as the member "enabled").
+  void save_enabled() { info_.saves_enabled_ = true; }
 
   // A method callable by name: delayed calls and button bindings.
   template <class F> void method(std::string name, F fn) { add(std::move(name), fn, false); }

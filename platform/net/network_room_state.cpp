@@ -47,9 +47,11 @@ void Network::send_room_state(int actor) {
 // held calls and streams, but for the master's own unbuffered calls that the state already
 // holds.
 bool Network::take_room_state() {
+  // From the master, for this client: the relay stamps the sender and forwards it to its
+  // target alone, and neither is taken on trust here either.
   auto is_mine = [&](const net::Message& m) {
     const auto* rs = std::get_if<net::RoomState>(&m);
-    return rs && rs->target == local_actor_;
+    return rs && rs->target == local_actor_ && rs->sender == master_;
   };
   size_t last = held_.size();
   for (size_t i = 0; i < held_.size(); ++i)

@@ -61,7 +61,7 @@ void PhysicsWorld::Impl::sync_for_query() {
   if (structure_dirty || synced_frame != world.frame()) sync();
 }
 
-void PhysicsWorld::Impl::sync() {
+void PhysicsWorld::Impl::sync(bool place_triggers) {
   apply_settings();
   // A collider whose object did not move since it was last written is skipped; anything
   // else that changes one (a setter, a body or collider coming or going) marks the
@@ -71,6 +71,8 @@ void PhysicsWorld::Impl::sync() {
     ColliderProxy& p = *colliders[i];
     const uint64_t stamp = p.collider->object().transform_stamp();
     if (!all && stamp == p.synced_stamp) continue;
+    // Before a step a moved trigger waits: it is placed after the step, where its bodies went.
+    if (!all && !place_triggers && p.trigger() && p.standalone && p.in_world) continue;
     sync_collider(p);
     p.synced_stamp = stamp;
   }
@@ -482,7 +484,7 @@ void PhysicsWorld::Impl::write_back() {
 }
 
 void PhysicsWorld::Impl::step(float dt) {
-  sync();
+  sync(false);
   dyn.stepSimulation(dt, 0, dt);
   ++steps;
   write_back();
@@ -492,6 +494,11 @@ void PhysicsWorld::Impl::step(float dt) {
     const uint64_t stamp = p->collider->object().transform_stamp();
     if (stamp == p->synced_stamp) continue;
     p->synced_stamp = stamp;
+    if (p->layer() != p->world_layer) {
+      p->world_layer = p->layer();
+      p->standalone->setUserIndex2(p->world_layer);
+      dyn.refreshBroadphaseProxy(p->standalone.get());
+    }
     btTransform t = collider_frame(*p);
     if (!(t == p->standalone->getWorldTransform())) {
       p->standalone->setWorldTransform(t);

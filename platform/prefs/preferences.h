@@ -32,6 +32,8 @@ class Preferences {
   bool open_file(const std::filesystem::path& file);
 
   bool has_key(std::string_view key);
+  // The value under the key in whatever type it is stored, or null; valid until the next change.
+  const PrefValue* stored(std::string_view key) { return find(key); }
   int get_int(std::string_view key, int fallback = 0);
   float get_float(std::string_view key, float fallback = 0.0f);
   std::string get_string(std::string_view key, std::string_view fallback = {});

@@ -124,7 +124,12 @@ SaveStore::SaveStore(World& w) : world_(w) {
     bool wanted = false;
     for (SceneObject* o : *b.objects)
       if (auto* a = o->get_component<AutoSave>(); a && a->load_on_start) wanted = true;
-    if (wanted) load();
+    if (!wanted) return;
+    if (std::string why = condition_ ? condition_() : std::string(); !why.empty()) {
+      world_.log().info("save file {} not loaded on start: {}", file_, why);
+      return;
+    }
+    load();
   });
 }
 
@@ -161,6 +166,7 @@ std::string SaveStore::snapshot() const {
       }
       fields[f.name] = encode(v);
     }
+    if (c.type().saves_enabled()) fields[TypeInfo::kEnabledMember] = c.enabled();
     entries.push_back({{"object", path}, {"type", c.type().name()}, {"n", t.ordinal}, {"fields", fields}});
   }
   json doc = {{"format", format_tag}, {"version", format_version}, {"entries", entries}};
@@ -208,6 +214,7 @@ bool SaveStore::load() {
   std::vector<Target> targets = marked(world_);
   struct Assign { Component* c; const FieldInfo* f; Value v; };
   std::vector<Assign> plan;
+  std::vector<std::pair<Component*, bool>> enables;
   size_t skipped = 0;
   for (size_t i = 0; i < doc["entries"].size(); ++i) {
     const json& e = doc["entries"][i];
@@ -228,6 +235,11 @@ bool SaveStore::load() {
     }
     const TypeInfo& info = it->component->type();
     for (auto f = e["fields"].begin(); f != e["fields"].end(); ++f) {
+      if (info.saves_enabled() && f.key() == TypeInfo::kEnabledMember) {
+        if (!f.value().is_boolean()) return reject(at + " (" + type + " at " + path + "): \"enabled\" is not a bool");
+        enables.push_back({it->component, f.value().get<bool>()});
+        continue;
+      }
       const FieldInfo* field = info.field(f.key());
       if (!field || !field->saved) return reject(at + " (" + type + " at " + path + "): \"" + f.key() + "\" is not a save member");
       Value v;
@@ -240,6 +252,7 @@ bool SaveStore::load() {
   for (auto& a : plan)
     if (!a.f->set(*a.c, a.v))
       world_.log().warn("save file: field \"{}\" of {} did not take its value", a.f->name, a.c->describe_location());
+  for (auto& [c, on] : enables) c->set_enabled(on);
   if (skipped) world_.log().info("save file {}: {} entries name components this scene does not mark", file_, skipped);
   world_.log().info("save file {} loaded", file_);
   return true;

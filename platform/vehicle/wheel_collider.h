@@ -29,17 +29,20 @@ class WheelCollider : public Component {
   WY_COMPONENT(WheelCollider)
  public:
   static void describe(TypeBuilder<WheelCollider>& t) {
-    t.field("radius", &WheelCollider::radius).saved();
-    t.field("mass", &WheelCollider::mass).saved();
-    t.field("suspension_distance", &WheelCollider::suspension_distance).saved();
-    t.field("spring", &WheelCollider::spring).saved();
-    t.field("damper", &WheelCollider::damper).saved();
-    t.field("target_position", &WheelCollider::target_position).saved();
-    t.field("forward_stiffness", &WheelCollider::forward_stiffness).saved();
-    t.field("sideways_stiffness", &WheelCollider::sideways_stiffness).saved();
-    t.field("substep_speed_threshold", &WheelCollider::substep_speed_threshold).saved();
-    t.field("substeps_below", &WheelCollider::substeps_below).saved();
-    t.field("substeps_above", &WheelCollider::substeps_above).saved();
+    // Tuning is scene data: a save would pin an old tuning over a new one. Only whether the
+    // wheel is switched on is saved.
+    t.save_enabled();
+    t.field("radius", &WheelCollider::radius);
+    t.field("mass", &WheelCollider::mass);
+    t.field("suspension_distance", &WheelCollider::suspension_distance);
+    t.field("spring", &WheelCollider::spring);
+    t.field("damper", &WheelCollider::damper);
+    t.field("target_position", &WheelCollider::target_position);
+    t.field("forward_stiffness", &WheelCollider::forward_stiffness);
+    t.field("sideways_stiffness", &WheelCollider::sideways_stiffness);
+    t.field("substep_speed_threshold", &WheelCollider::substep_speed_threshold);
+    t.field("substeps_below", &WheelCollider::substeps_below);
+    t.field("substeps_above", &WheelCollider::substeps_above);
     t.field("motor_torque", &WheelCollider::motor_torque);
     t.field("brake_torque", &WheelCollider::brake_torque);
     t.field("steer_angle", &WheelCollider::steer_angle);

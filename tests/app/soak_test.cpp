@@ -71,6 +71,16 @@ TEST_F(SoakChecksTest, AnErrorLineOrAFailedHookStopsTheRun) {
   EXPECT_EQ(checks.warnings(), 1);
 }
 
+TEST_F(SoakChecksTest, ObjectsThatPileUpInAWorldStopTheRun) {
+  SoakChecks checks(*s);
+  EXPECT_EQ(checks.every_frame(true, 0), "");
+  for (int i = 0; i < 150; ++i) s->world(2).create_object("Litter");
+  EXPECT_EQ(checks.every_frame(true, 0), "");
+  for (int i = 0; i < 150; ++i) s->world(2).create_object("Litter");
+  EXPECT_NE(checks.every_frame(true, 0).find("the world's objects keep piling up"), std::string::npos);
+  EXPECT_EQ(checks.client(), 2);
+}
+
 TEST_F(SoakChecksTest, MemoryThatKeepsGrowingIsReportedAtTheEnd) {
   SoakChecks flat(*s);
   for (long kb : {100000L, 101000L, 100500L, 100800L, 101200L, 100900L}) flat.every_frame(true, kb);

@@ -42,9 +42,9 @@ void expect_color(const wy::Color& found, const wy::Color& want, const char* wha
 
 void store(wy::World& w, const PaintKeys& keys, const wy::Color& c) {
   auto& p = w.get<wy::Preferences>();
-  p.set_float(keys[0], c.r);
-  p.set_float(keys[1], c.g);
-  p.set_float(keys[2], c.b);
+  p.set_float(keys[0].key(), c.r);
+  p.set_float(keys[1].key(), c.g);
+  p.set_float(keys[2].key(), c.b);
 }
 
 // The paint screen's component and the colours' stream observer, as the world places them.
@@ -107,7 +107,7 @@ TEST(CarPaint, RestoreReadsTheStoreWithAlphaOneClampingAndWarningOnBadValues) {
       {"out of range", [](wy::Preferences& p) { p.set_float("red", 1.5f); p.set_float("blue", -0.2f); }, {1, 0, 0, 1},
        "outside 0 to 1"},
       {"another type", [](wy::Preferences& p) { p.set_int("green", 1); p.set_float("red", 0.5f); }, {0.5f, 0, 0, 1},
-       "is not a number"},
+       "\"green\" is stored as an int, not a float; it reads as its default"},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.name);

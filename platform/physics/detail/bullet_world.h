@@ -151,7 +151,7 @@ struct PhysicsWorld::Impl {
 
   // Simulation.
   void step(float dt);
-  void sync();
+  void sync(bool place_triggers = true);
   void apply_settings();
   void sync_collider(detail::ColliderProxy& p);
   void join_body(detail::ColliderProxy& p, detail::BodyProxy& owner);

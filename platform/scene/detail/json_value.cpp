@@ -109,7 +109,7 @@ bool fits_float(const json& j) {
 std::string out_of_range(const json& j, FieldKind kind) {
   auto says = [](const json& n, const char* range) { return "number " + n.dump() + " is out of " + range + " range"; };
   if (kind == FieldKind::Float) return j.is_number() && !fits_float(j) ? says(j, "float") : "";
-  if (kind == FieldKind::Int) return j.is_number_integer() ? "expected int, got " + says(j, "int") : "";
+  if (kind == FieldKind::Int) return j.is_number_integer() ? "expected int: " + says(j, "int") : "";
   if (kind != FieldKind::Vec3 && kind != FieldKind::Quat && kind != FieldKind::Color) return "";
   if (!j.is_array()) return "";
   for (size_t i = 0; i < j.size(); ++i)

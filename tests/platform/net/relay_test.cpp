@@ -53,6 +53,7 @@ TEST_F(RelayRules, ForgedOrForbiddenMessagesGoNowhere) {
       {"destroy another's object", Destroy{0, kViewsPerActor + 1}},
       {"a relay-only message", JoinedRoom{}},
       {"a second hello", Hello{"1", "eu", "again"}},
+      {"room state from a non-master", RoomState{0, 2, 1, true, {"5\t1"}}},
   };
   for (auto& c : cases) {
     const auto rejected = hub.relay().stats().rejected;
@@ -71,6 +72,32 @@ TEST_F(RelayRules, ForgedOrForbiddenMessagesGoNowhere) {
   fresh.send(JoinRoom{"r"});
   hub.pump();
   EXPECT_TRUE(fresh.take().empty());
+}
+
+// The master's room state reaches its one target, stamped; a target outside the room or the
+// master itself is refused.
+TEST_F(RelayRules, RoomStateGoesFromTheMasterToItsTargetAlone) {
+  RawClient c{hub.open()};
+  c.send(Hello{"1", "eu", "C2"});
+  c.send(JoinRoom{"r"});
+  hub.pump();
+  a.take();
+  b.take();
+  c.take();
+  a.send(RoomState{0, 2, 3, true, {"5\t1"}});
+  hub.pump();
+  const auto got = c.take();
+  ASSERT_EQ(got.size(), 1u);
+  EXPECT_EQ(std::get<RoomState>(got[0]).sender, 1);
+  EXPECT_TRUE(b.take().empty());
+  for (int target : {1, 9}) {
+    const auto rejected = hub.relay().stats().rejected;
+    a.send(RoomState{0, 2, target, true, {}});
+    hub.pump();
+    EXPECT_EQ(hub.relay().stats().rejected, rejected + 1) << target;
+  }
+  EXPECT_TRUE(b.take().empty());
+  EXPECT_TRUE(c.take().empty());
 }
 
 TEST_F(RelayRules, TheTrueSenderIsStampedAndScenesViewsTakeAnyMember) {

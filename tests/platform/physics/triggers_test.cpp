@@ -123,3 +123,42 @@ TEST(Triggers, CallbacksMayDisableDestroyAndMove) {
   u.walk(30);
   EXPECT_EQ(count(u.lines, "zone:exit player"), 1);
 }
+
+// A box zone against the shapes that take the general convex test (a mesh's hull, a
+// capsule, a box, turned or not): touching is a contact, a small gap is none.
+TEST(Triggers, ConvexShapesTouchTheZoneOnlyWhenTheyMeetIt) {
+  const std::vector<Vec3> cube = {{-0.5f, -0.5f, -0.5f}, {0.5f, -0.5f, -0.5f}, {-0.5f, 0.5f, -0.5f}, {0.5f, 0.5f, -0.5f},
+                                  {-0.5f, -0.5f, 0.5f},  {0.5f, -0.5f, 0.5f},  {-0.5f, 0.5f, 0.5f},  {0.5f, 0.5f, 0.5f}};
+  struct Case { const char* shape; float gap; bool touches; };
+  const Case cases[] = {{"mesh", 0.05f, false}, {"mesh", -0.05f, true}, {"mesh", -1.0f, true},
+                        {"capsule", 0.05f, false}, {"capsule", -0.05f, true}, {"capsule", -1.0f, true},
+                        {"box", 0.05f, false},     {"box", -0.05f, true},     {"box", -1.0f, true},
+                        {"turned box", 0.05f, false}, {"turned box", -0.3f, true}};
+  for (const Case& c : cases) {
+    World w(physics_world_settings());
+    std::vector<std::string> lines;
+    SceneObject& zone = make_box(w, "zone", {0, 0, 0}, {2, 2, 2});
+    zone.get_component<BoxCollider>()->set_trigger(true);
+    log_contacts(zone, lines, "zone");
+    SceneObject& o = w.create_object("thing");
+    // The thing's near face (half width 0.5) sits `gap` beyond the zone's face at x = 1.
+    o.set_position({1.5f + c.gap, 0, 0});
+    const std::string shape = c.shape;
+    if (shape == "mesh") {
+      o.add_component<MeshCollider>().set_vertices(cube);
+    } else if (shape == "box" || shape == "turned box") {
+      o.add_component<BoxCollider>().set_size({1, 1, 1});
+      // Turned 45 degrees about y, its edge (0.71 from its centre) points at the zone.
+      if (shape == "turned box") {
+        o.set_rotation(angle_axis(45, Vec3::up()));
+        o.set_position({1.0f + 0.7071f + c.gap, 0, 0});
+      }
+    } else {
+      auto& cap = o.add_component<CapsuleCollider>();
+      cap.set_radius(0.5f);
+      cap.set_height(1.5f);
+    }
+    w.step();
+    EXPECT_EQ(count(lines, "zone:enter thing"), c.touches ? 1 : 0) << c.shape << " gap " << c.gap;
+  }
+}

@@ -16,13 +16,29 @@ namespace {
 
 using test::Probe;
 
+// A type whose only save member is its own enabled flag.
+class Lamp : public Component {
+  WY_COMPONENT(Lamp)
+ public:
+  float brightness = 1;
+  static void describe(TypeBuilder<Lamp>& t) {
+    t.save_enabled();
+    t.field("brightness", &Lamp::brightness);
+  }
+};
+
 class SaveFile : public ::testing::Test {
  protected:
   void SetUp() override {
     test::register_probe_types();
     register_save_types();
+    TypeRegistry::instance().add<Lamp>();
     dir.write("scenes/build-list.json", R"({"scenes": [{"index": 2, "name": "World", "file": "world.json"},
-                                                       {"index": 3, "name": "Plain", "file": "plain.json"}]})");
+                                                       {"index": 3, "name": "Plain", "file": "plain.json"},
+                                                       {"index": 4, "name": "Lamps", "file": "lamps.json"}]})");
+    dir.write("scenes/lamps.json", R"({"objects": [
+      {"id": 1, "name": "SaveHolder", "components": [{"type": "AutoSave", "fields": {"file_name": "lamps.json"}}]},
+      {"id": 2, "name": "Lamp", "components": [{"type": "Lamp", "fields": {"brightness": 2}}, {"type": "SaveMark"}]}]})");
     dir.write("scenes/world.json", R"({"objects": [
       {"id": 1, "name": "SaveHolder", "tag": "SaveManagerr", "components": [{"type": "AutoSave"}]},
       {"id": 2, "name": "Car", "components": [{"type": "Probe", "fields": {"progress": 3}}, {"type": "SaveMark"}]},
@@ -151,6 +167,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BadFile{"newer version", "{\"format\": \"wrenchyard-save\", \"version\": 9, \"entries\": []}", "unsupported version"},
                       BadFile{"ill-typed", ENTRY("{\"unlocked\": true, \"progress\": \"7\"}"), "field \"progress\": expected int"},
                       BadFile{"not a save member", ENTRY("{\"unlocked\": true, \"count\": 1}"), "\"count\" is not a save member"},
+                      BadFile{"enabled of a type that does not ask", ENTRY("{\"enabled\": false}"),
+                              "\"enabled\" is not a save member"},
                       BadFile{"bad entry", "{\"format\": \"wrenchyard-save\", \"version\": 1, \"entries\": [5]}", "entry 0"}));
 #undef ENTRY
 
@@ -182,6 +200,49 @@ TEST_F(SaveFile, EntriesForObjectsTheSceneNoLongerHasAreSkipped) {
   EXPECT_EQ(car()->progress, 4);
   EXPECT_EQ(stand()->progress, 0);  // unmarked: the file cannot reach it
   EXPECT_TRUE(std::filesystem::exists(file()));
+}
+
+TEST_F(SaveFile, ATypeThatAsksSavesItsEnabledFlagAndNothingElseOfIt) {
+  ASSERT_TRUE(world.get<SceneManager>().load_now("Lamps"));
+  EXPECT_EQ(store().file_name(), "lamps.json");  // the holder's setting
+  Lamp* lamp = world.find("Lamp")->get_component<Lamp>();
+  lamp->set_enabled(false);
+  lamp->brightness = 5;  // tuning: scene data, not saved
+  ASSERT_TRUE(store().auto_save());
+  auto doc = nlohmann::json::parse(*test::TempDir::read(dir / "world/lamps.json"));
+  ASSERT_EQ(doc["entries"].size(), 1u);
+  EXPECT_EQ(doc["entries"][0]["fields"], nlohmann::json({{"enabled", false}}));
+
+  world.get<SceneManager>().load("Lamps");
+  world.step();
+  lamp = world.find("Lamp")->get_component<Lamp>();
+  EXPECT_FALSE(lamp->enabled());
+  EXPECT_EQ(lamp->brightness, 2);
+
+  dir.write("world/lamps.json", R"({"format": "wrenchyard-save", "version": 1, "entries": [
+    {"object": "/Lamp", "type": "Lamp", "n": 0, "fields": {"enabled": 0}}]})");
+  world.get<SceneManager>().load("Lamps");
+  world.step();
+  EXPECT_TRUE(world.find("Lamp")->get_component<Lamp>()->enabled());
+  EXPECT_TRUE(world.log().contains("\"enabled\" is not a bool", LogLevel::warning));
+}
+
+TEST_F(SaveFile, TheLoadConditionCanSkipTheLoadOnStartButNotAnAskedLoad) {
+  car()->progress = 7;
+  ASSERT_TRUE(store().auto_save());
+  std::string answer = "not now";
+  store().set_load_condition([&] { return answer; });
+  reload();
+  EXPECT_EQ(car()->progress, 3);
+  EXPECT_TRUE(world.log().contains("save file save.json not loaded on start: not now"));
+  EXPECT_TRUE(std::filesystem::exists(file()));  // skipped, not rejected
+  answer.clear();
+  reload();
+  EXPECT_EQ(car()->progress, 7);
+  answer = "not now";
+  car()->progress = 1;
+  EXPECT_TRUE(store().load());
+  EXPECT_EQ(car()->progress, 7);
 }
 
 TEST(SaveFileName, IsASettingAndStaysInsideTheWorldsFolder) {

@@ -1,0 +1,40 @@
+#include "frontend/exit_to_menu.h"
+
+#include "frontend/stored_prefs.h"
+#include "platform/core/reflection.h"
+#include "platform/core/world.h"
+#include "platform/net/network.h"
+#include "platform/scene/scene_manager.h"
+#include "shared/scenes.h"
+
+namespace game {
+
+namespace {
+
+// The live room manager, found by its registered name; none while its type is not registered
+// or no instance lives.
+wy::Component* live_room_manager(wy::World& w) {
+  const wy::TypeInfo* type = wy::TypeRegistry::instance().find(kRoomManagerType);
+  return type ? w.find_component(*type, true) : nullptr;
+}
+
+}  // namespace
+
+void exit_to_main_menu_now(wy::World& w, ExitFrom from) {
+  if (wy::Component* manager = live_room_manager(w); manager && !manager->object().destroyed())
+    w.destroy(manager->object());
+  if (from == ExitFrom::pause_panel) write_pref(w, prefkey::ExitSplashScreen, 1);
+  w.get<wy::SceneManager>().load(scene_name::Menu);
+  // Asked of the second entry whether or not this client is the master; the network honours
+  // it only from the master and for another player, and logs a refusal.
+  wy::Network& net = w.get<wy::Network>();
+  const auto players = net.players();
+  if (players.size() >= 2) net.set_master_client(players[1].actor);
+}
+
+wy::Routine exit_to_main_menu(wy::World& w, ExitFrom from) {
+  exit_to_main_menu_now(w, from);
+  co_await wy::next_frame();
+}
+
+}  // namespace game
