@@ -19,6 +19,7 @@ sys.dont_write_bytecode = True  # run from the source tree; leave nothing behind
 
 import car
 import character
+import economy
 import hud
 import layout
 import lobby
@@ -46,9 +47,11 @@ def world():
     roots += spawning.registries(spawn_root)
     roots += [the_car, the_stand]
     roots += yard.look_rig()
-    roots += hud.build(the_car)
+    interface = hud.build(the_car)
+    roots += interface
     roots += loose
     roots += [yard.shop_storage(), yard.fuel_pump()]
+    roots += economy.build(the_car, by_field, interface[0])
     roots += spawning.spawners()
     return document(roots)
 
