@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "economy/texts.h"
+#include "shared/economy_calls.h"
 #include "platform/input/input.h"
 #include "tests/economy/economy_fixture.h"
 
@@ -288,6 +289,29 @@ TEST(ShopRoom, OnlineChangesAreNeverStored) {
   room.w(0).get<wy::Input>().inject().pause(true);
   room.h.step(3);
   EXPECT_FALSE(room.w(0).get<wy::Preferences>().has_key("coinsCount"));
+}
+
+}  // namespace
+}  // namespace game::test
+
+namespace game::test {
+namespace {
+
+// The shared list of calls and the receivers the economy declares must not drift apart.
+TEST(EconomyCalls, EveryCallHasItsReceiverAndEveryDeliveryIsListed) {
+  register_economy_types();
+  for (const EconomyCall& c : kEconomyCalls) {
+    const wy::TypeInfo* t = wy::TypeRegistry::instance().find(c.receiver_type);
+    ASSERT_NE(t, nullptr) << c.receiver_type;
+    const wy::MethodInfo* m = t->method(c.name);
+    ASSERT_NE(m, nullptr) << c.name;
+    EXPECT_TRUE(m->receiver) << c.name;
+  }
+  for (const ItemRow& row : kItems) {
+    bool listed = false;
+    for (const EconomyCall& c : kEconomyCalls) listed |= c.name == row.call && c.receiver == EconomyReceiver::BuyManager;
+    EXPECT_TRUE(listed) << row.call;
+  }
 }
 
 }  // namespace
