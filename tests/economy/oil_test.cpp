@@ -146,7 +146,9 @@ TEST(OilFilling, FillsWhileOnTheCarAndStopsAboveAHundred) {
 TEST(OilRoom, TheClientFollowsTheStreamAndForgedFillsChangeOnlyWhatTheyMay) {
   EconomyRoom room(2);
   room.copy(0, 0).WorkBarrelActive = true;  // the master's player fitted it
+  const wy::Network::Stats before = room.h.net(0).stats();
   room.h.step(60);
+  const wy::Network::Stats after = room.h.net(0).stats();
   const float master = room.at(0).gauge->FloatGas;
   EXPECT_GT(master, 1.4f);
   EXPECT_NEAR(room.at(1).gauge->FloatGas, master, 0.2f) << "the client follows";
@@ -157,6 +159,8 @@ TEST(OilRoom, TheClientFollowsTheStreamAndForgedFillsChangeOnlyWhatTheyMay) {
   const auto bytes = wy::net::encode(wy::net::Rpc{1, 2, kGaugeView, "sss4", {}, false}).size();
   RecordProperty("sss4_calls_per_second", calls);
   RecordProperty("sss4_bytes_per_call", static_cast<int>(bytes));
+  RecordProperty("messages_sent_per_second", static_cast<int>(after.sent - before.sent));
+  RecordProperty("streams_sent_per_second", static_cast<int>(after.streams_sent - before.streams_sent));
   EXPECT_NEAR(calls, 60, 3);
 
   // The barrel in someone's hand: no call fills it, not even a forged one.
