@@ -50,8 +50,8 @@ def world():
     roots += interface
     roots += loose
     roots += [yard.shop_storage(), yard.fuel_pump()]
-    roots += economy.build(the_car, by_field, interface[0])
     roots += spawning.spawners()
+    roots += economy.build(the_car, by_field, interface[0])
     return document(roots)
 
 
