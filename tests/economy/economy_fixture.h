@@ -145,7 +145,7 @@ struct EconomyScene {
   }
 
   // Built into `w` before its first frame, on the car relay fixture's car.
-  static EconomyScene build(wy::World& w, const std::string& language) {
+  static EconomyScene build(wy::World& w) {
     register_economy_types();
     wy::TypeRegistry::instance().add<healthPlayer>();
     EconomyScene s;
@@ -155,7 +155,6 @@ struct EconomyScene {
     build_pump(w, s);
     build_oil(w, s);
     w.end_batch();
-    (void)language;
     return s;
   }
 };
@@ -176,7 +175,7 @@ struct OfflineEconomy : OfflineYard, EconomyScene {
   explicit OfflineEconomy(const std::string& language = "Ru", int stored_coins = -1) : OfflineYard(language) {
     if (stored_coins >= 0) w.get<wy::Preferences>().set_int("coinsCount", stored_coins);
     for (Part p : {Part::newSeat1, Part::newSeat2, Part::NewRul}) add_part(w, p, {-20, 0, static_cast<float>(index_of(p))});
-    static_cast<EconomyScene&>(*this) = build(w, language);
+    static_cast<EconomyScene&>(*this) = build(w);
     dress_player(me->object());
     start();
     w.step();
@@ -208,7 +207,7 @@ struct EconomyRoom {
       prepare(w, "Ru");
       for (Part p : {Part::newSeat1, Part::newSeat2, Part::NewRul})
         add_part(w, p, {-20, 0, static_cast<float>(index_of(p))});
-      scenes.push_back(EconomyScene::build(w, "Ru"));
+      scenes.push_back(EconomyScene::build(w));
     };
     return s;
   }

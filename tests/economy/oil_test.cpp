@@ -57,7 +57,7 @@ TEST(OilTexts, EveryLabelInEveryLanguage) {
     SCOPED_TRACE(c.language);
     wy::World w;
     prepare(w, c.language);
-    EconomyScene s = EconomyScene::build(w, c.language);
+    EconomyScene s = EconomyScene::build(w);
     for (wy::RichLabel* l : {s.pump->textGas.get(), s.sale->textOil.get(), s.sale->SellOil.get(),
                              s.sale->SellOil2.get(), s.sale_point->textGas.get()})
       l->text = "old";
