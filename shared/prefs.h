@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -136,8 +137,15 @@ struct TypedPref {
                                    : std::is_same_v<T, float> ? PrefType::float_
                                                               : PrefType::string;
   const PrefKey* row;
-  consteval explicit TypedPref(std::string_view key) : row(find_pref(key)) {
-    if (!row || row->type != type) throw "typed preference key of another type than its row";
+  consteval explicit TypedPref(std::string_view key) : row(&kPrefKeys[index_of(key)]) {
+    if (row->type != type) throw "typed preference key of another type than its row";
+  }
+  // By index, not by find_pref(): comparing a constant's address with null is not a constant
+  // expression in every compiler mode (sanitized builds).
+  static consteval std::size_t index_of(std::string_view key) {
+    for (std::size_t i = 0; i < kPrefKeys.size(); ++i)
+      if (kPrefKeys[i].key == key) return i;
+    throw "typed preference key naming no row";
   }
   constexpr std::string_view key() const { return row->key; }
 };

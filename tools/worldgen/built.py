@@ -43,6 +43,8 @@ BUILT = frozenset([
     "MouseOrbitDemo",
     "SetColorCar",
     "SyncColors",
+    "SaveMark",
+    "AutoSave",
     "RoomManager",
     "Launcher",
     "MenuManager",
