@@ -67,7 +67,8 @@ def garage():
 def sounds():
     s = Obj("Sounds")
     for name, clip in (("Mount Sound", "garage_mount"), ("Unmount Sound", "garage_unmount"),
-                       ("Error Sound", "garage_error")):
+                       ("Error Sound", "garage_error"), ("Buy Sound", "garage_buy"), ("Spray Sound", "garage_spray"),
+                       ("Door Open Sound", "garage_door_open"), ("Door Close Sound", "garage_door_close")):
         s.child(Obj(name)).add("SoundSource", clip=clip)
     return s
 
@@ -80,16 +81,25 @@ def scene():
     the_cars.child(pickup.root)
     the_shop, the_garage, the_sounds = shop(sedan), garage(), sounds()
     main = Obj("Main Camera", tag="MainCamera", pos=(4.0, 2.0, -5.0), rot=(15.0, -30.0, 0.0))
-    main.add("Camera").add("AudioListener")
-    snd = {c.name: c for c in the_sounds.children}
-    main.add("CarConstructorCore", Car=Ref(sedan.root), GarageGO=Ref(the_garage), ShopGO=Ref(the_shop),
-             MountSound=CompRef(snd["Mount Sound"], "SoundSource"),
-             unMountSound=CompRef(snd["Unmount Sound"], "SoundSource"),
-             ErrorSound=CompRef(snd["Error Sound"], "SoundSource"))
+    # The shop's parts and the preview copy live on their own layer, seen by the preview camera only.
+    main.add("Camera", cullingMask=-1 & ~(1 << PARTS_LAYER)).add("AudioListener")
+    snd = {c.name: CompRef(c, "SoundSource") for c in the_sounds.children}
     preview = Obj("Preview Camera", active=False, pos=(0.0, -49.0, -2.0))
     preview.add("Camera", cullingMask=1 << PARTS_LAYER, depth=1)
-    roots = [main, preview, Obj("PreviewPartDummy", pos=(0.0, -50.0, 0.0)), Obj("GaragePoint", pos=GARAGE_POINT),
-             Obj("RaceTrackPoint", pos=RACE_TRACK_POINT), floor(), the_shop, the_garage, the_cars, the_sounds]
+    dummy = Obj("PreviewPartDummy", pos=(0.0, -50.0, 0.0))
+    garage_point, race_point = Obj("GaragePoint", pos=GARAGE_POINT), Obj("RaceTrackPoint", pos=RACE_TRACK_POINT)
+    # The car is chosen on the car-choice screen: none is set here.
+    main.add("CarConstructorCore", GarageGO=Ref(the_garage), ShopGO=Ref(the_shop), CarsContainer=Ref(the_cars),
+             GaragePoint=Ref(garage_point), RaceTrackPoint=Ref(race_point), PreviewPartDummy=Ref(dummy),
+             PreviewCamera=CompRef(preview, "Camera"),
+             BodyColors=[[1.0, 0.0, 0.0, 1.0], [0.0, 0.0, 1.0, 1.0], [1.0, 1.0, 1.0, 1.0], [0.1, 0.1, 0.1, 1.0]],
+             CarPaintMaterial="CarPaint", RimPaintMaterial="RimPaint",
+             MountSound=snd["Mount Sound"], unMountSound=snd["Unmount Sound"], ErrorSound=snd["Error Sound"],
+             Buy=snd["Buy Sound"], Spray=snd["Spray Sound"], DoorOpenSound=snd["Door Open Sound"],
+             DoorCloseSound=snd["Door Close Sound"],
+             MountCursor="Cursors/Mount", TuneCursor="Cursors/Tune", PaintCursor="Cursors/Paint")
+    main.add("CamControl", DistanceCam=3.5, target=Ref(garage_point))
+    roots = [main, preview, dummy, garage_point, race_point, floor(), the_shop, the_garage, the_cars, the_sounds]
     return document(roots)
 
 
