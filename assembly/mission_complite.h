@@ -115,6 +115,10 @@ class MissionComplite : public wy::Component, public wy::NetworkListener {
   };
   void release(Part p, wy::SceneObject& obj, ReleaseOptions options);
   void release_hanging_parts();
+  // The player whose hand `obj` hangs from, when that is another player than this one.
+  MissionComplite* other_holder(const wy::SceneObject& obj) const;
+  // This player's hand is free again: another player's claim took `p` out of it.
+  void let_go(Part p);
 
   // Interaction ray and dispatcher (the local player's copy, every frame tick).
   void cast_ray();

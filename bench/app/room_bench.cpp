@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstdlib>
 #include <string>
 
@@ -26,10 +27,23 @@ double game_seconds() {
 }
 
 // The measured part alone, by name, for a profiler's start and stop (callgrind's toggle).
-[[gnu::noinline]] double run_measured(scenario::Session& session, int frames) {
+double thread_cpu_seconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// Wall and CPU seconds of the measured part; on a loaded machine the CPU figure is the one
+// that means something.
+struct Timing {
+  double wall = 0, cpu = 0;
+};
+
+[[gnu::noinline]] Timing run_measured(scenario::Session& session, int frames) {
   const auto t0 = std::chrono::steady_clock::now();
+  const double c0 = thread_cpu_seconds();
   session.step(frames);
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  return {std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count(), thread_cpu_seconds() - c0};
 }
 
 void run_room(benchmark::State& state, int clients, bool offline) {
@@ -40,7 +54,7 @@ void run_room(benchmark::State& state, int clients, bool offline) {
   cfg.project = WY_SOURCE_DIR;
   const double game = game_seconds();
   const int frames = static_cast<int>(game / cfg.dt + 0.5);
-  double seconds = 0, heap = 0;
+  double seconds = 0, cpu = 0, heap = 0;
   {
     // A first room fills the process-wide caches (types, parsed templates, the allocator's
     // own pools), so the heap measured below is what a world holds.
@@ -58,14 +72,18 @@ void run_room(benchmark::State& state, int clients, bool offline) {
     }
     session.step(60);  // parts dropped by the scene settle, players land
     heap = static_cast<double>(heap_in_use() - before) / clients;
-    const double s = run_measured(session, frames);
-    state.SetIterationTime(s);
-    seconds += s;
+    const Timing t = run_measured(session, frames);
+    state.SetIterationTime(t.wall);
+    seconds += t.wall;
+    cpu += t.cpu;
   }
   const double runs = static_cast<double>(state.iterations());
   seconds /= runs;
   state.counters["realtime_factor"] = game / seconds;
   state.counters["us_per_world_frame"] = seconds * 1e6 / (static_cast<double>(frames) * clients);
+  cpu /= runs;
+  state.counters["cpu_realtime_factor"] = game / cpu;
+  state.counters["cpu_us_per_world_frame"] = cpu * 1e6 / (static_cast<double>(frames) * clients);
   state.counters["heap_MB_per_world"] = heap / (1024.0 * 1024.0);
 }
 

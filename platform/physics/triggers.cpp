@@ -3,6 +3,7 @@
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <optional>
 
@@ -76,11 +77,31 @@ std::optional<bool> convex_touch(const ColliderProxy& a, const btCollisionObject
   return std::nullopt;
 }
 
+// Whether a component of the object takes trigger contacts (enabled or not).
+bool listens(const SceneObject* o) {
+  if (o)
+    for (auto& c : o->components())
+      if (hook_cast<TriggerListener>(*c)) return true;
+  return false;
+}
+
+// Whether anything hears the contacts of this collider: its object or its body's object.
+bool heard(const PhysicsWorld::Impl& impl, const ColliderProxy& p) {
+  if (listens(&p.collider->object())) return true;
+  const BodyProxy* b = impl.body_for(p);
+  return b && listens(&b->body->object());
+}
+
 struct TriggerContacts : btCollisionWorld::ContactResultCallback {
-  TriggerContacts(const PhysicsWorld::Impl& i, ColliderProxy& s) : impl(i), self(s), own_body(i.body_for(s)) {}
+  TriggerContacts(const PhysicsWorld::Impl& i, ColliderProxy& s)
+      : impl(i), self(s), own_body(i.body_for(s)), self_heard(heard(i, s)) {}
   const PhysicsWorld::Impl& impl;
   ColliderProxy& self;
   const BodyProxy* own_body;
+  // A pair nobody on either side hears is not tracked at all (a player's body parts against
+  // each other and the ground); a listener added later to an object already inside hears
+  // enter on the next step.
+  bool self_heard;
   mutable std::vector<ColliderProxy*> found;
   // Pairs the delivery would discard (its own object or body, layers that do not collide)
   // never reach the narrow phase: a player's triggers sit inside its own capsule body.
@@ -92,6 +113,7 @@ struct TriggerContacts : btCollisionWorld::ContactResultCallback {
       // Two triggers are tested once, by the earlier one (which leads the pair anyway).
       if (other->trigger() && other->seq < self.seq) return false;
       if (!impl.pair_collides(self, *other)) return false;
+      if (!self_heard && !heard(impl, *other)) return false;
       const std::optional<bool> touch = convex_touch(self, *self.standalone, *other, *o);
       if (!touch) return true;
       if (*touch && std::find(found.begin(), found.end(), other) == found.end()) found.push_back(other);
@@ -100,6 +122,10 @@ struct TriggerContacts : btCollisionWorld::ContactResultCallback {
     if (o->getUserIndex() != kind_body) return true;
     auto* body = static_cast<const BodyProxy*>(o->getUserPointer());
     if (body == own_body) return false;
+    if (!self_heard && !listens(&body->body->object()) &&
+        std::none_of(body->children.begin(), body->children.end(),
+                     [](const ColliderProxy* c) { return listens(&c->collider->object()); }))
+      return false;
     for (const ColliderProxy* c : body->children)
       if (&c->collider->object() != &self.collider->object() && impl.collide(self.layer(), c->layer())) return true;
     return false;
@@ -148,19 +174,24 @@ void PhysicsWorld::Impl::update_triggers() {
 }
 
 void PhysicsWorld::Impl::deliver(Collider& side, Collider& other, int kind) {
-  // The collider's own object hears it, and the object of the body it moves with.
-  std::vector<SceneObject*> targets{&side.object()};
-  // The registered body it moves with (as attached_body() finds it, without walking components).
+  // The collider's own object hears it, and the object of the body it moves with (the
+  // registered one, as attached_body() finds it, without walking components).
+  std::array<SceneObject*, 2> targets{&side.object(), nullptr};
   const BodyProxy* owner = side.proxy_ ? body_for(*side.proxy_) : nullptr;
   RigidBody* rb = side.proxy_ ? (owner ? owner->body : nullptr) : side.attached_body();
-  if (rb && &rb->object() != &side.object()) targets.push_back(&rb->object());
+  if (rb && &rb->object() != &side.object()) targets[1] = &rb->object();
+  // Most objects have no listener: they cost a look at each component's type.
+  auto listens = [](const SceneObject* t) {
+    if (t)
+      for (auto& c : t->components())
+        if (hook_cast<TriggerListener>(*c)) return true;
+    return false;
+  };
+  if (!listens(targets[0]) && !listens(targets[1])) return;
   static constexpr const char* hooks[] = {"on_trigger_enter", "on_trigger_stay", "on_trigger_exit"};
   Ref<Collider> self_ref(&side), other_ref(&other);
   for (SceneObject* t : targets) {
-    // Most objects have no listener: they cost a look at each component's type.
-    bool listens = false;
-    for (auto& c : t->components()) listens = listens || hook_cast<TriggerListener>(*c) != nullptr;
-    if (!listens) continue;
+    if (!listens(t)) continue;
     std::vector<Ref<Component>> comps;
     for (auto& c : t->components()) comps.emplace_back(c.get());
     for (auto& ref : comps) {

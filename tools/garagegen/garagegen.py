@@ -8,7 +8,6 @@ floor with its race track, the shop, the garage and two cars.
 """
 
 import argparse
-import difflib
 import pathlib
 import sys
 
@@ -18,7 +17,7 @@ sys.path.append(str(ROOT / "tools" / "worldgen"))  # the scene-data writer
 
 import garage_cars as cars  # noqa: E402
 from garage_parts import engine, body, suspension  # noqa: E402
-from scenedata import CompRef, Obj, Ref, document, dumps  # noqa: E402
+from scenedata import CompRef, Obj, Ref, document, dumps, emit  # noqa: E402
 
 GARAGE_POINT = (0.0, 0.05, 0.0)
 RACE_TRACK_POINT = (0.0, 0.05, 100.0)
@@ -112,28 +111,7 @@ def main(argv):
     ap.add_argument("--out", type=pathlib.Path, default=ROOT)
     ap.add_argument("--check", action="store_true")
     args = ap.parse_args(argv)
-    files = outputs()
-    if args.check:
-        stale = []
-        for rel, text in files.items():
-            path = ROOT / rel
-            have = path.read_text(encoding="utf-8") if path.exists() else ""
-            if have != text:
-                stale.append(rel)
-                diff = difflib.unified_diff(have.splitlines(), text.splitlines(), rel, rel + " (generated)",
-                                            lineterm="", n=1)
-                for line in list(diff)[:40]:
-                    print(line)
-        if stale:
-            print(f"out of date: {', '.join(stale)}; run tools/garagegen/garagegen.py", file=sys.stderr)
-            return 1
-        return 0
-    for rel, text in files.items():
-        path = args.out / rel
-        path.parent.mkdir(parents=True, exist_ok=True)
-        path.write_text(text, encoding="utf-8")
-        print(f"wrote {path}")
-    return 0
+    return emit(outputs(), ROOT, args.out, args.check, "tools/garagegen/garagegen.py")
 
 
 if __name__ == "__main__":

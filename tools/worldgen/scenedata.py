@@ -1,6 +1,8 @@
 """Scene objects as the scene format describes them, and a stable JSON writer for them."""
 
+import difflib
 import json
+import sys
 
 
 class Ref:
@@ -159,3 +161,29 @@ def dumps(tree, indent=0):
             return "[]"
         return "[\n" + ",\n".join(inner + dumps(v, indent + 1) for v in tree) + "\n" + pad + "]"
     return json.dumps(tree, ensure_ascii=False)
+
+
+def emit(files, root, out, check, tool):
+    """Writes generated files under `out`, or with `check` compares them with the tree under
+    `root` and prints the first lines of each difference; returns the exit code."""
+    if check:
+        stale = []
+        for rel, text in files.items():
+            path = root / rel
+            have = path.read_text(encoding="utf-8") if path.exists() else ""
+            if have != text:
+                stale.append(rel)
+                diff = difflib.unified_diff(have.splitlines(), text.splitlines(), rel, rel + " (generated)",
+                                            lineterm="", n=1)
+                for line in list(diff)[:40]:
+                    print(line)
+        if stale:
+            print(f"out of date: {', '.join(stale)}; run {tool}", file=sys.stderr)
+            return 1
+        return 0
+    for rel, text in files.items():
+        path = out / rel
+        path.parent.mkdir(parents=True, exist_ok=True)
+        path.write_text(text, encoding="utf-8")
+        print(f"wrote {path}")
+    return 0

@@ -11,7 +11,6 @@ in build/, the README's build tree), so build before running it.
 """
 
 import argparse
-import difflib
 import pathlib
 import sys
 
@@ -27,7 +26,7 @@ import spawning
 import stand
 import tables
 import yard
-from scenedata import document, dumps
+from scenedata import document, dumps, emit
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 
@@ -73,28 +72,7 @@ def main(argv):
                     help="the part table export the build writes")
     args = ap.parse_args(argv)
     tables.load(args.tables)
-    files = outputs()
-    if args.check:
-        stale = []
-        for rel, text in files.items():
-            path = ROOT / rel
-            have = path.read_text(encoding="utf-8") if path.exists() else ""
-            if have != text:
-                stale.append(rel)
-                diff = difflib.unified_diff(have.splitlines(), text.splitlines(), rel, rel + " (generated)",
-                                            lineterm="", n=1)
-                for line in list(diff)[:40]:
-                    print(line)
-        if stale:
-            print(f"out of date: {', '.join(stale)}; run tools/worldgen/worldgen.py", file=sys.stderr)
-            return 1
-        return 0
-    for rel, text in files.items():
-        path = args.out / rel
-        path.parent.mkdir(parents=True, exist_ok=True)
-        path.write_text(text, encoding="utf-8")
-        print(f"wrote {path}")
-    return 0
+    return emit(outputs(), ROOT, args.out, args.check, "tools/worldgen/worldgen.py")
 
 
 if __name__ == "__main__":

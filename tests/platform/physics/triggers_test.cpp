@@ -162,3 +162,17 @@ TEST(Triggers, ConvexShapesTouchTheZoneOnlyWhenTheyMeetIt) {
     EXPECT_EQ(count(lines, "zone:enter thing"), c.touches ? 1 : 0) << c.shape << " gap " << c.gap;
   }
 }
+
+// Contacts nobody hears are not tracked; a listener that arrives while its object is already
+// inside a zone hears it enter on the next step, then stay.
+TEST(Triggers, AListenerAddedInsideAZoneHearsItEnter) {
+  World w(physics_world_settings());
+  std::vector<std::string> lines;
+  SceneObject& zone = make_box(w, "zone", {0, 0, 0}, {2, 2, 2});
+  zone.get_component<BoxCollider>()->set_trigger(true);
+  SceneObject& crate = make_box(w, "crate", {0.5f, 0, 0}, {0.5f, 0.5f, 0.5f});
+  w.run_frames(3);
+  log_contacts(crate, lines, "crate");
+  w.run_frames(2);
+  EXPECT_EQ(lines, (std::vector<std::string>{"crate:enter zone", "crate:stay zone"}));
+}
