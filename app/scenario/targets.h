@@ -28,6 +28,7 @@ struct Subject {
     exists, active, active_in_hierarchy, tag, name, layer, parent, position, rotation, local_position,
     local_rotation, text, reachable, field,
     component_exists,  // TARGET:Component.exists
+    material,          // TARGET.material[i].name|color|emission|texture: index, then members[0]
   };
   Target target;
   Prop prop = Prop::exists;
