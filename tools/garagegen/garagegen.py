@@ -22,6 +22,7 @@ from scenedata import CompRef, Obj, Ref, document, dumps, emit  # noqa: E402
 GARAGE_POINT = (0.0, 0.05, 0.0)
 RACE_TRACK_POINT = (0.0, 0.05, 100.0)
 TRACK_LENGTH = 5000.0
+TRACK_RUN_UP = 10.0
 PARTS_LAYER = 8  # the preview camera shows this layer only
 
 
@@ -29,8 +30,10 @@ def floor():
     f = Obj("Floor")
     garage = f.child(Obj("Garage Floor", pos=(0.0, -0.5, 0.0)))
     garage.add("BoxCollider", size=[60.0, 1.0, 60.0]).add("Renderer", materialNames=["Concrete"])
-    # A flat straight from the race-track point along +z.
-    track = f.child(Obj("Race Track", pos=(0.0, -0.5, RACE_TRACK_POINT[2] + TRACK_LENGTH / 2)))
+    # A flat straight along +z, starting far enough behind the race-track point that the car's
+    # rear wheels land on it too.
+    start = RACE_TRACK_POINT[2] - TRACK_RUN_UP
+    track = f.child(Obj("Race Track", pos=(0.0, -0.5, start + TRACK_LENGTH / 2)))
     track.add("BoxCollider", size=[40.0, 1.0, TRACK_LENGTH]).add("Renderer", materialNames=["Asphalt"])
     return f
 
