@@ -122,6 +122,7 @@ class Executor {
   static Located locate(Value& whole, const FieldInfo& f, const Subject& s);
   const Value* remembered(const std::vector<Token>& args, size_t first) const;
   Reading read_property(int client, SceneObject& o, const Subject& s, const std::string& text);
+  Reading read_anim(SceneObject& o, const std::string& name);
   Reading read_field(int client, SceneObject& o, const Subject& s, const std::string& text);
   void expect_holds(const Command& c, const std::string& subject, const Value& found, Op op, const Value& expected);
 
