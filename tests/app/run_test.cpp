@@ -83,6 +83,17 @@ TEST(ScenarioRun, UnknownTargetsFieldsAndTypesAreErrors) {
   }
 }
 
+// Animation parameters read by their own kind; the owner of a view is an actor number.
+TEST(ScenarioRun, AnimationParametersAndViewOwners) {
+  RunResult r = run(
+      "expect 1 Gold.anim.isOpen == false\nexpect 2 Gold.anim.turnAngle == 0\n"
+      "expect 1 Crate.owner == 1\nexpect 2 Crate.owner == 1\nexpect 1 @player2.owner == 2\n");
+  EXPECT_TRUE(r.passed) << r.message;
+  expect_failure(run("expect 1 Gold.anim.speed == 1\n"), 5, {"has no parameter \"speed\""});
+  expect_failure(run("expect 1 Crate.anim.isOpen == true\n"), 5, {"/Crate has no Animator"});
+  expect_failure(run("expect 1 Gold.owner == 1\n"), 5, {"/Gold has no NetworkView"});
+}
+
 TEST(ScenarioRun, PressesObeyTheReachRuleAndRunBindings) {
   RunResult r = run(
       "press 1 butt4\npress 1 HiddenButton\nframes 1\n"

@@ -119,6 +119,7 @@ TEST_F(WorldSave, AnAutoSaveKeepsExactlyTheMemberTableOfTheMarkedComponents) {
       {"/PVCAR VehicleStateSync", {"wheels", "wheel_rotations"}},
       {"/EngineStand EngineCollection", stand},
       {"/LooseBenz GasBak", {"FloatGas"}},
+      {"/OilGauge Work1", {"FloatGas"}},
   };
   EXPECT_EQ(found, want);
 }

@@ -18,6 +18,7 @@ sys.dont_write_bytecode = True  # run from the source tree; leave nothing behind
 
 import car
 import character
+import economy
 import hud
 import layout
 import lobby
@@ -47,11 +48,13 @@ def world():
     roots += spawning.registries(spawn_root)
     roots += [the_car, the_stand]
     roots += yard.look_rig()
-    roots += hud.build(the_car)
+    interface = hud.build(the_car)
+    roots += interface
     roots += loose
     roots += [yard.shop_storage(), yard.fuel_pump()]
     roots += spawning.spawners()
     roots += [save.manager()]
+    roots += economy.build(the_car, by_field, interface[0])
     return document(roots)
 
 
