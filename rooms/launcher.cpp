@@ -5,6 +5,7 @@
 #include "platform/core/resources.h"
 #include "platform/core/world.h"
 #include "platform/net/network.h"
+#include "platform/net/network_config.h"
 #include "frontend/stored_prefs.h"
 #include "platform/ui/input_field.h"
 #include "platform/ui/label.h"
@@ -55,6 +56,8 @@ Launcher* Launcher::Instance(wy::World& w) {
 
 std::vector<wy::RoomInfo>& Launcher::cachedRoomList(wy::World& w) { return w.get<LauncherSlot>().rooms; }
 
+wy::NetworkConfig& Launcher::ServerConfig() { return world().get<wy::NetworkConfig>(); }
+
 void Launcher::clear_cache() { cachedRoomList(world()).clear(); }
 
 void Launcher::open(std::string_view name) {
@@ -73,7 +76,7 @@ void Launcher::on_create() {
 void Launcher::on_first_tick() {
   language = read_pref(world(), prefkey::Language);
   clear_cache();
-  auto& config = world().get<ServerConfig>();
+  wy::NetworkConfig& config = ServerConfig();
   if (const RegionRow* row = region_row(REGION)) {
     config.fixed_region = std::string(row->code);
     world().log().info("{}", row->log);
