@@ -43,6 +43,8 @@ void MissionComplite::claim(ClaimCall call, int view_id) {
   wy::NetworkView* view = world().get<wy::Network>().find_view(view_id);
   if (!view) return;
   SceneObject& obj = view->object();
+  // Taken from another player's hand: that hand is free again on every client.
+  if (MissionComplite* holder = other_holder(obj)) holder->let_go(*known);
   wy::ObjectRef* anchor_field = object_field(spec.anchor);
   SceneObject* anchor = anchor_field ? anchor_field->get() : nullptr;
   if (!anchor) {
@@ -84,7 +86,27 @@ void MissionComplite::drop(Part p) {
 }
 
 void MissionComplite::drop_received(Part p) {
-  if (SceneObject* obj = part(p)) release(p, *obj, {});
+  SceneObject* obj = part(p);
+  if (!obj) return;
+  // A drop lets go of this player's own hand only: a part another player's claim took
+  // meanwhile (the two calls crossed on the wire) stays in that hand on every client.
+  if (other_holder(*obj)) {
+    let_go(p);
+    return;
+  }
+  release(p, *obj, {});
+}
+
+MissionComplite* MissionComplite::other_holder(const SceneObject& obj) const {
+  for (const SceneObject* o = obj.parent(); o; o = o->parent())
+    if (auto* m = o->get_component<MissionComplite>()) return m == this ? nullptr : m;
+  return nullptr;
+}
+
+void MissionComplite::let_go(Part p) {
+  carried_flag(p) = false;
+  ruka = true;
+  if (is_local_player() && buttonWheels) buttonWheels->object().set_active(false);
 }
 
 void MissionComplite::release(Part p, SceneObject& obj, ReleaseOptions options) {

@@ -138,6 +138,10 @@ class MissionComplite : public wy::Component, public wy::NetworkListener {
   void set_walking(bool on, bool with_controller);  // capsule, body and walking controller
   void place_at_exit(Seat s);
   bool send(std::string_view call);
+  // The player whose hand `obj` hangs from, when that is another player than this one.
+  MissionComplite* other_holder(const wy::SceneObject& obj) const;
+  // This player's hand is free again: another player's claim took `p` out of it.
+  void let_go(Part p);
 
   // Interaction ray and dispatcher (the local player's copy, every frame tick).
   void cast_ray();

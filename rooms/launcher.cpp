@@ -65,6 +65,8 @@ void Launcher::on_create() {
   REGION = world().get<wy::Preferences>().get_string(pref::REGION);
   roomOptions_.max_players = kRoomMaxPlayers;
   world().get<wy::Network>().settings().automatically_sync_scene = true;
+  // A player joining a running room sees it as its members do.
+  world().get<wy::Network>().settings().hand_over_room_state = true;
   world().get<LauncherSlot>().instance = this;
 }
 

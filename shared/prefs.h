@@ -135,11 +135,21 @@ struct TypedPref {
   static constexpr PrefType type = std::is_same_v<T, int>     ? PrefType::int_
                                    : std::is_same_v<T, float> ? PrefType::float_
                                                               : PrefType::string;
-  const PrefKey* row;
-  consteval explicit TypedPref(std::string_view key) : row(find_pref(key)) {
-    if (!row || row->type != type) throw "typed preference key of another type than its row";
+  // The row by its place in the table: a pointer test in a constant expression is refused
+  // by some compilers under the sanitizers.
+  std::size_t index;
+  consteval explicit TypedPref(std::string_view key) : index(place_of(key)) {
+    if (index >= kPrefKeys.size() || kPrefKeys[index].type != type) throw "typed preference key of another type than its row";
   }
-  constexpr std::string_view key() const { return row->key; }
+  constexpr const PrefKey& row() const { return kPrefKeys[index]; }
+  constexpr std::string_view key() const { return row().key; }
+
+ private:
+  static constexpr std::size_t place_of(std::string_view key) {
+    std::size_t i = 0;
+    while (i < kPrefKeys.size() && kPrefKeys[i].key != key) ++i;
+    return i;
+  }
 };
 using IntPref = TypedPref<int>;
 using FloatPref = TypedPref<float>;

@@ -115,7 +115,9 @@ class Session {
   bool present(int client) const;
   // Places the client's player so that the ray from its `rayGame` along its forward axis meets
   // the target's collider first, `distance` from the collider's centre.
-  bool aim(int client, SceneObject& target, float distance, std::string& error);
+  // With `clear_standing`, only where the player's body overlaps nothing but the ground it
+  // stands on (a bot's aim: a body placed inside another is pushed out, and far).
+  bool aim(int client, SceneObject& target, float distance, std::string& error, bool clear_standing = false);
 
   void trace(int client, const std::string& line);
   bool tracing() const { return static_cast<bool>(trace_); }
@@ -144,7 +146,7 @@ class Session {
   bool everyone_seen(std::string& error);
   bool net_accepts(int client, NetworkView& view, const std::string& method, const Arg& arg);
   bool wait(const std::function<bool()>& done, int max_frames);
-  bool try_approaches(int client, const Approach& approach, Collider& col, std::string& error);
+  bool try_approaches(int client, const Approach& approach, Collider& col, bool clear_standing, std::string& error);
 
   SessionConfig config_;
   Trace trace_;

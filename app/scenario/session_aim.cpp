@@ -22,6 +22,21 @@ SceneObject* find_named(SceneObject& root, std::string_view name) {
   return found;
 }
 
+// Whether a body at the player's place would overlap anything (its own colliders, what it
+// carries and triggers aside) above ankle height.
+bool standing_clear(PhysicsWorld& physics, SceneObject& player) {
+  QueryFilter filter;
+  filter.triggers = TriggerHits::ignore;
+  for (float up : {0.6f, 1.2f}) {
+    for (Collider* c : physics.overlap_sphere(player.position() + Vec3{0, up, 0}, 0.45f, filter)) {
+      bool own = false;
+      for (const SceneObject* o = &c->object(); o && !own; o = o->parent()) own = o == &player;
+      if (!own) return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 // One way of standing before the target: the player keeps its height and turns to the target;
@@ -66,7 +81,7 @@ Vec3 place(const Approach& a, float turn) {
 
 }  // namespace
 
-bool Session::aim(int client, SceneObject& target, float dist, std::string& error) {
+bool Session::aim(int client, SceneObject& target, float dist, std::string& error, bool clear_standing) {
   SceneObject* p = player(client, client);
   if (!p) {
     error = fmt::format("client {} has no player object", client);
@@ -91,7 +106,7 @@ bool Session::aim(int client, SceneObject& target, float dist, std::string& erro
                           look_of(*p)};
   const Vec3 was_at = p->position();
   const Quat was_turned = p->rotation(), eye_was = eye->rotation();
-  if (try_approaches(client, approach, *col, error)) return true;
+  if (try_approaches(client, approach, *col, clear_standing, error)) return true;
   // Not left where the last approach put it, which may be inside something.
   p->set_pose(was_at, was_turned);
   if (approach.look) turn_look(*approach.look, p->euler_angles().y, 0);
@@ -102,12 +117,16 @@ bool Session::aim(int client, SceneObject& target, float dist, std::string& erro
 
 // Approaches from the player's side first, then from around the target, until the ray meets
 // the collider first.
-bool Session::try_approaches(int client, const Approach& approach, Collider& col, std::string& error) {
+bool Session::try_approaches(int client, const Approach& approach, Collider& col, bool clear_standing, std::string& error) {
   auto& physics = world(client).get<PhysicsWorld>();
   std::string first_miss;
   for (float turn : {0.0f, 45.0f, -45.0f, 90.0f, -90.0f, 135.0f, -135.0f, 180.0f}) {
     const Vec3 eye_at = place(approach, turn);
     physics.sync_transforms();
+    if (clear_standing && !standing_clear(physics, approach.player)) {
+      if (first_miss.empty()) first_miss = "stands inside something";
+      continue;
+    }
     const auto hit = physics.raycast(approach.eye.position(), approach.eye.forward(), distance(eye_at, approach.centre) * 2 + 1);
     if (hit && hit->collider.get() == &col) {
       if (tracing())

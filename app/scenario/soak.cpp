@@ -94,6 +94,7 @@ class Soak {
     result_.rss_end_kb = rss_kb();
     if (checks_) {
       result_.warnings = checks_->warnings();
+      result_.warning_lines = checks_->warning_summary();
       result_.checks = checks_->checks();
     }
     return result_;
@@ -141,6 +142,8 @@ class Soak {
       b.back_at = now + static_cast<uint64_t>(pick(3 * kFramesPerSecond, 8 * kFramesPerSecond));
       return true;
     }
+    // Seated, a player's ray reaches nothing: out of the car first, by its own exit button.
+    if (press_exit(c)) return true;
     if (carrying(c) && chance() < kDropChance) {
       press(c, "butt5");
       return true;
@@ -152,7 +155,7 @@ class Soak {
     std::string e, from;
     if (SceneObject* p = session_->player(c, c); p && settings_.trace)
       from = fmt::format(" from {:.1f},{:.1f},{:.1f}", p->position().x, p->position().y, p->position().z);
-    if (session_->aim(c, *t, 1.5f, e)) b.press_at = now + 1;
+    if (session_->aim(c, *t, 1.5f, e, true)) b.press_at = now + 1;
     if (settings_.trace) settings_.trace(fmt::format("[frame {}] client {}: aim {}{}{}", now, c, t->path(), from, b.press_at ? "" : " failed: " + e));
     return true;
   }
@@ -196,6 +199,28 @@ class Soak {
     return std::holds_alternative<bool>(v) && !std::get<bool>(v);
   }
 
+  // The seat exit buttons the player component binds while its player sits.
+  bool press_exit(int c) {
+    SceneObject* p = session_->player(c, c);
+    const TypeInfo* type = TypeRegistry::instance().find("MissionComplite");
+    Component* m = p && type ? p->get_component(*type) : nullptr;
+    for (const char* name : {"buttonExit", "buttonExitPass2"}) {
+      const FieldInfo* f = m ? m->type().field(name) : nullptr;
+      if (!f) continue;
+      const Value v = f->get(*m);
+      SceneObject* o = nullptr;
+      if (const auto* r = std::get_if<ObjectRef>(&v)) o = r->get();
+      if (const auto* r = std::get_if<ComponentRef>(&v)) o = r->get() ? &r->get()->object() : nullptr;
+      auto* button = o ? o->get_component<Button>() : nullptr;
+      if (!button || !button->reachable()) continue;
+      session_->world(c).get<Input>().inject().press_button(UiFind::exactly(*o));
+      ++result_.presses;
+      if (settings_.trace) settings_.trace(fmt::format("[frame {}] client {}: press {}", session_->frame(), c, o->path()));
+      return true;
+    }
+    return false;
+  }
+
   void press(int c, const char* name) {
     World& w = session_->world(c);
     SceneObject* o = w.find(name);
@@ -237,6 +262,7 @@ std::string format_soak(const SoakResult& r, const SoakSettings& s) {
                                  "{} players put back, {} checks, {} warnings, rss {} -> {} MB",
                                  s.clients, s.minutes, s.seed, r.frames, r.actions, r.presses, r.rejoins, r.respawns,
                                  r.checks, r.warnings, r.rss_start_kb / 1024, r.rss_end_kb / 1024);
+  line += r.warning_lines;
   return r.passed ? "soak passed: " + line : "soak FAILED: " + r.message + "\n  " + line;
 }
 

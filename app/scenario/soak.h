@@ -28,6 +28,7 @@ struct SoakResult {
   uint64_t frames = 0;
   int actions = 0, presses = 0, rejoins = 0, respawns = 0, checks = 0;
   int warnings = 0;  // warning lines in all logs, for the summary
+  std::string warning_lines;  // the first few distinct ones
   long rss_start_kb = 0, rss_end_kb = 0;
 };
 

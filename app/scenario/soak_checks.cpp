@@ -14,6 +14,9 @@ namespace wy::scenario {
 namespace {
 
 constexpr uint64_t kSecond = 60;
+// A call sent this many frames ago has arrived everywhere, and so has the next state stream
+// of the car (ten a second), which carries its fuel from the owner to the others.
+constexpr uint64_t kInFlight = 9;
 constexpr uint64_t kSettleFrames = 120;  // a joiner's state and players arrive meanwhile
 constexpr size_t kDiffLines = 4;
 
@@ -64,14 +67,27 @@ std::string SoakChecks::every_frame(bool minute, long rss_kb) {
     due_ = true;
     due_since_ = now;
   }
-  // A call sent in this frame is still on its way; one sent before has arrived everywhere.
-  if (!due_ || session_.last_call_frame() >= now) {
+  if (!due_ || session_.last_call_frame() + kInFlight > now) {
     if (due_ && now - due_since_ >= kSecond) due_ = false;  // a busy second: next one
     return {};
   }
   due_ = false;
   ++checks_;
   return compare_clients();
+}
+
+void SoakChecks::note_warning(int c, const std::string& text) {
+  ++warnings_;
+  const std::string key = fmt::format("client {}: {}", c, text.substr(0, 200));
+  for (auto& [t, n] : warning_texts_)
+    if (t == key) return (void)++n;
+  if (warning_texts_.size() < 8) warning_texts_.emplace_back(key, 1);
+}
+
+std::string SoakChecks::warning_summary() const {
+  std::string s;
+  for (const auto& [t, n] : warning_texts_) s += fmt::format("\n    {}x {}", n, t);
+  return s;
 }
 
 std::string SoakChecks::logs_and_hooks() {
@@ -86,7 +102,7 @@ std::string SoakChecks::logs_and_hooks() {
     if (s.log_lines > lines.size()) s.log_lines = 0;  // the log dropped its older half
     while (s.log_lines < lines.size()) {
       const LogLine& l = lines[s.log_lines++];
-      if (l.level == LogLevel::warning) ++warnings_;
+      if (l.level == LogLevel::warning) note_warning(c, l.text);
       if (l.level == LogLevel::error) {
         client_ = c;
         return "error logged: " + l.text;

@@ -24,6 +24,8 @@ class SoakChecks {
   int client() const { return client_; }  // of the last breach
   int checks() const { return checks_; }
   int warnings() const { return warnings_; }
+  // The first few distinct warnings, with how often each came.
+  std::string warning_summary() const;
 
  private:
   struct Seen {
@@ -33,6 +35,7 @@ class SoakChecks {
     size_t objects = 0;       // the world's objects at its first minute mark, 0 before
   };
   std::string logs_and_hooks();
+  void note_warning(int client, const std::string& text);
   std::string compare_clients();
   std::string objects_per_world();
 
@@ -44,6 +47,7 @@ class SoakChecks {
   int client_ = 0;
   int checks_ = 0;
   int warnings_ = 0;
+  std::vector<std::pair<std::string, int>> warning_texts_;
 };
 
 }  // namespace wy::scenario
