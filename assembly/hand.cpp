@@ -3,6 +3,7 @@
 #include "assembly/loose_parts.h"
 #include "assembly/mission_complite.h"
 #include "assembly/partners.h"
+#include "platform/core/reflection.h"
 #include "platform/core/world.h"
 #include "platform/net/network.h"
 #include "platform/physics/collider.h"
@@ -70,6 +71,10 @@ void MissionComplite::claim(ClaimCall call, int view_id) {
   // Told at once: a drop arriving in the same frame would leave the car relay nothing to see.
   if (*known == Part::Benz)
     if (wy::Component* relay = car_relay()) relay->call_method(kCanisterTakenMethod, PV ? PV->owner_actor() : 0);
+  if (*known == Part::Barrel)
+    if (const wy::TypeInfo* gauge = wy::TypeRegistry::instance().find(kOilGaugeType))
+      if (wy::Component* w = world().find_component(*gauge, true))
+        w->call_method(kBarrelTakenMethod, PV ? PV->owner_actor() : 0);
 }
 
 void MissionComplite::drop(Part p) {

@@ -17,6 +17,7 @@
 #include "platform/core/scene_object.h"
 #include "platform/net/listener.h"
 #include "platform/net/network_view.h"
+#include "platform/net/room_state.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/label.h"
@@ -32,7 +33,7 @@
 
 namespace game {
 
-class MissionComplite : public wy::Component, public wy::NetworkListener {
+class MissionComplite : public wy::Component, public wy::NetworkListener, public wy::LocalObjects {
   WY_COMPONENT(MissionComplite)
  public:
   static void describe(wy::TypeBuilder<MissionComplite>& t);
@@ -123,6 +124,8 @@ class MissionComplite : public wy::Component, public wy::NetworkListener {
   void on_first_tick() override;
   void on_tick() override;
   void on_player_left(const wy::NetPlayer& who) override;
+  // The driver seat's mark `box1` shows on the seated driver's own client only.
+  void local_objects(std::vector<const wy::SceneObject*>& out) const override;
 
  private:
   struct ReleaseOptions {
@@ -131,6 +134,10 @@ class MissionComplite : public wy::Component, public wy::NetworkListener {
   };
   void release(Part p, wy::SceneObject& obj, ReleaseOptions options);
   void release_hanging_parts();
+  // The player whose hand `obj` hangs from, when that is another player than this one.
+  MissionComplite* other_holder(const wy::SceneObject& obj) const;
+  // This player's hand is free again: another player's claim took `p` out of it.
+  void let_go(Part p);
   void enter_car();                        // "ClaimMission2"
   void leave_car(int group);               // the four leaving calls that unparent
   void set_seat_flag(Seat s, bool on);     // with the seat's own mark: `box1` or a rear place
@@ -138,10 +145,6 @@ class MissionComplite : public wy::Component, public wy::NetworkListener {
   void set_walking(bool on, bool with_controller);  // capsule, body and walking controller
   void place_at_exit(Seat s);
   bool send(std::string_view call);
-  // The player whose hand `obj` hangs from, when that is another player than this one.
-  MissionComplite* other_holder(const wy::SceneObject& obj) const;
-  // This player's hand is free again: another player's claim took `p` out of it.
-  void let_go(Part p);
 
   // Interaction ray and dispatcher (the local player's copy, every frame tick).
   void cast_ray();

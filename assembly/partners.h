@@ -25,6 +25,10 @@ inline constexpr std::string_view kSeatFigureType = "diepanel";                /
 // The car relay's method told, with the holder's actor number, that a claim took the canister.
 inline constexpr std::string_view kCanisterTakenMethod = "canister_taken";
 
+// The oil gauge, and its method told, with the holder's actor number, that a claim took the barrel.
+inline constexpr std::string_view kOilGaugeType = "Work1";
+inline constexpr std::string_view kBarrelTakenMethod = "barrel_taken";
+
 // Active objects first, then inactive ones: an interface object or loose part that scene data
 // keeps hidden at start (the drop button, a part not yet delivered) is found all the same.
 wy::SceneObject* find_tagged(const wy::World& w, std::string_view tag);

@@ -111,9 +111,6 @@ void PVCARTAG::local_objects(std::vector<const SceneObject*>& out) const {
   for (Slot s : kAllGhosts)
     if (const SceneObject* o = obj(s)) out.push_back(o);
   if (const SceneObject* o = obj(kEngineSlot)) out.push_back(o);
-  // The driver's seat collider is switched by this client's own player only, as he sits.
-  if (playerRepair)
-    if (const SceneObject* o = playerRepair->scene_ref("box1")) out.push_back(o);
 }
 
 bool PVCARTAG::shown(Slot s) const {

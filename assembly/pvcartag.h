@@ -51,8 +51,7 @@ class PVCARTAG : public wy::Component, public wy::SteeringGate, public wy::Local
   wy::SceneObject* obj(Slot s) const { return s < objects.size() ? objects[s].get() : nullptr; }
   wy::ObjectRef* object_field(std::string_view name);
   bool steering_allowed() const override { return StWheelComplite; }
-  // The ghosts and the engine's fit point show for this client's own carrier only, and the
-  // driver's seat collider for this client's own driver.
+  // The ghosts and the engine's fit point show for this client's own carrier only.
   void local_objects(std::vector<const wy::SceneObject*>& out) const override;
 
   // ---- receivers, every client (declared under their call names)

@@ -181,6 +181,11 @@ void MissionComplite::leave_car(int group) {
   if (!is_local_player()) set_walking(true, false);
 }
 
+void MissionComplite::local_objects(std::vector<const SceneObject*>& out) const {
+  // Named whether or not this copy has looked it up yet: every client leaves it out alike.
+  if (const SceneObject* b = world().find_with_tag(tag::BoxColliderVodila, true)) out.push_back(b);
+}
+
 void MissionComplite::set_seat_flag(Seat s, bool on) {
   seat_flags[static_cast<std::size_t>(s)] = on;
   switch (s) {

@@ -73,6 +73,7 @@ class Executor {
   void expect_material(const Command& c);
   void expect_pref(const Command& c);
   void expect_scene(const Command& c);
+  void expect_save(const Command& c);
   void expect_net(const Command& c);
   void remember(const Command& c);
 

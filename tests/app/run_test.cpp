@@ -64,7 +64,7 @@ TEST(ScenarioRun, UnknownTargetsFieldsAndTypesAreErrors) {
       {"expect 2 #Nothing.active == true", "client 2 has no object tagged \"Nothing\""},
       {"expect 1 /Hud/none.active == true", "no object at \"/Hud/none\""},
       {"expect 1 :Warp.active == true", "no component type \"Warp\" is registered"},
-      {"expect 1 :AutoSave.active == true", "client 1 has no object with a AutoSave"},
+      {"expect 1 :SaveMark.active == true", "client 1 has no object with a SaveMark"},
       {"expect 1 Cam:VehicleCamera.speed == 1", "VehicleCamera declares no field \"speed\" (declared: target, mode"},
       {"expect 1 Crate:VehicleCamera.mode == 1", "/Crate has no VehicleCamera"},
       {"expect 1 Cam:VehicleCamera.mode == fast", "\"fast\" is not a whole number"},
@@ -277,6 +277,18 @@ TEST(ScenarioRun, SetPoseCallComponentPresenceAndCounts) {
   expect_failure(r, 5, {"does not take fast"});
   r = run("expect 1 Crate:Unicorn.exists == true\n");
   expect_failure(r, 5, {"no component type \"Unicorn\""});
+}
+
+TEST(ScenarioRun, SaveFileChecks) {
+  RunResult r = run("expect 1 save absent\ncall 1 SaveHolder:AutoSave.auto_save\nexpect 1 save exists\n"
+                    "expect 2 save absent\ncall 1 SaveHolder:AutoSave.delete_save\nexpect 1 save absent\n");
+  EXPECT_TRUE(r.passed) << r.message;
+  EXPECT_EQ(r.checks, 4);
+  r = run("expect 1 save exists\n");
+  expect_failure(r, 5, {"client 1: expected the save file yard.save.json to exist, found it absent"});
+  r = run("expect 1 save maybe\n");
+  EXPECT_FALSE(r.passed);
+  EXPECT_NE(r.message.find("expected: expect C save exists|absent"), std::string::npos) << r.message;
 }
 
 TEST(ScenarioRun, SetupErrorsNameTheirCause) {
