@@ -5,7 +5,7 @@
 #include "platform/core/resources.h"
 #include "platform/core/world.h"
 #include "platform/net/network.h"
-#include "platform/prefs/preferences.h"
+#include "frontend/stored_prefs.h"
 #include "platform/ui/input_field.h"
 #include "platform/ui/label.h"
 #include "rooms/list_items.h"
@@ -62,7 +62,7 @@ void Launcher::open(std::string_view name) {
 }
 
 void Launcher::on_create() {
-  REGION = world().get<wy::Preferences>().get_string(pref::REGION);
+  REGION = read_pref(world(), prefkey::REGION);
   roomOptions_.max_players = kRoomMaxPlayers;
   world().get<wy::Network>().settings().automatically_sync_scene = true;
   // A player joining a running room sees it as its members do.
@@ -71,7 +71,7 @@ void Launcher::on_create() {
 }
 
 void Launcher::on_first_tick() {
-  language = world().get<wy::Preferences>().get_string(pref::Language);
+  language = read_pref(world(), prefkey::Language);
   clear_cache();
   auto& config = world().get<ServerConfig>();
   if (const RegionRow* row = region_row(REGION)) {

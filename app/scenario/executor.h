@@ -73,6 +73,7 @@ class Executor {
   void expect_material(const Command& c);
   void expect_pref(const Command& c);
   void expect_scene(const Command& c);
+  void expect_save(const Command& c);
   void expect_net(const Command& c);
   void remember(const Command& c);
 
@@ -130,6 +131,7 @@ class Executor {
   static Located locate(Value& whole, const FieldInfo& f, const Subject& s);
   const Value* remembered(const std::vector<Token>& args, size_t first) const;
   Reading read_property(int client, SceneObject& o, const Subject& s, const std::string& text);
+  Reading read_anim(SceneObject& o, const std::string& name);
   Reading read_field(int client, SceneObject& o, const Subject& s, const std::string& text);
   static Reading read_material(SceneObject& o, const Subject& s);
   // A screen point whose main-camera ray, layer 2 skipped, meets `o`'s collider first.

@@ -107,6 +107,14 @@ bool expect_pref_ok(const Command& c, std::string& e) {
   return false;
 }
 
+// `expect C save exists|absent`
+bool expect_save_ok(const Command& c, std::string& e) {
+  const auto& a = c.args;
+  if (a.size() == 2 && (a[1].text == "exists" || a[1].text == "absent")) return true;
+  e = "expected: expect C save exists|absent";
+  return false;
+}
+
 // `expect C scene ==|!= NAME|INDEX`
 bool expect_scene_ok(const Command& c, std::string& e) {
   const auto& a = c.args;
@@ -341,6 +349,7 @@ const std::array kExpectForms{
     ExpectForm{"count", "expect C count #TAG|NAME OP N", count_ok, &E::expect_count},
     ExpectForm{"material", "expect C material NAME OP COLOUR", expect_material_ok, &E::expect_material},
     ExpectForm{"pref", "expect C pref KEY exists|absent|OP VALUE", expect_pref_ok, &E::expect_pref},
+    ExpectForm{"save", "expect C save exists|absent", expect_save_ok, &E::expect_save},
     ExpectForm{"scene", "expect C scene ==|!= NAME|INDEX", expect_scene_ok, &E::expect_scene},
     ExpectForm{"net.", "expect C net.PROPERTY OP VALUE", expect_net_ok, &E::expect_net},
     ExpectForm{"played", "expect C played TARGET [OP] COUNT", expect_played_ok, &E::expect_played},

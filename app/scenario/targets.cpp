@@ -84,12 +84,14 @@ constexpr std::array kProps{
     PropName{"local_rotation", Subject::Prop::local_rotation},
     PropName{"text", Subject::Prop::text},
     PropName{"reachable", Subject::Prop::reachable},
+    PropName{"owner", Subject::Prop::owner},
 };
+constexpr std::string_view kAnimProp = ".anim.";
 
 std::string known_props() {
   std::string s;
   for (auto& p : kProps) s += fmt::format("{}.{}", s.empty() ? "" : ", ", p.name);
-  return s + ", :Component.field";
+  return s + ", .anim.NAME, :Component.field";
 }
 
 // Where the component part starts: the first ':' after the target (a `:Component` target
@@ -200,6 +202,17 @@ bool parse_subject(std::string_view t, Subject& out, std::string& error) {
       out.component = out.target.key;
       return parse_field_name(t, x, out, error);
     }
+  }
+  // `TARGET.anim.NAME`: the name may hold no dot, the target may.
+  if (const size_t anim = t.rfind(kAnimProp); anim != std::string_view::npos && anim > 0) {
+    const auto name = t.substr(anim + kAnimProp.size());
+    if (name.empty() || name.find('.') != std::string_view::npos) {
+      error = fmt::format("\"{}\": expected TARGET.anim.NAME with a parameter name", t);
+      return false;
+    }
+    out.prop = Subject::Prop::anim;
+    out.field = std::string(name);
+    return parse_target(t.substr(0, anim), out.target, error);
   }
   const size_t dot = t.rfind('.');
   if (dot == std::string_view::npos || dot == 0) {

@@ -29,6 +29,8 @@ struct Subject {
     local_rotation, text, reachable, field,
     component_exists,  // TARGET:Component.exists
     material,          // TARGET.material[i].name|color|emission|texture: index, then members[0]
+    anim,              // TARGET.anim.NAME: a parameter of its animation controller (in `field`)
+    owner,             // TARGET.owner: the actor owning its network view
   };
   Target target;
   Prop prop = Prop::exists;

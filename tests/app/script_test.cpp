@@ -227,6 +227,10 @@ TEST(ScenarioSubjects, TargetsPropertiesAndFields) {
       {"PVCAR:VehicleController.wheel_colliders[2]", K::name, "PVCAR", P::field, "VehicleController", "wheel_colliders"},
       {":VehicleController.wheel_colliders.count", K::component, "VehicleController", P::field, "VehicleController",
        "wheel_colliders"},
+      {"DoorCarLF.anim.isOpen", K::name, "DoorCarLF", P::anim, "", "isOpen"},
+      {"/PVCAR/Steering/SteeringAnimation.anim.turnAngle", K::path, "/PVCAR/Steering/SteeringAnimation", P::anim, "",
+       "turnAngle"},
+      {"@player2.owner", K::player, "", P::owner, "", ""},
   };
   for (const auto& c : cases) {
     Subject s;
@@ -258,6 +262,8 @@ TEST(ScenarioSubjects, TargetsPropertiesAndFields) {
   EXPECT_EQ(s.target.player, 2);
   EXPECT_FALSE(parse_subject("@player0.tag", s, e));
   EXPECT_FALSE(parse_subject(".tag", s, e));
+  EXPECT_FALSE(parse_subject("Door.anim.", s, e));
+  EXPECT_FALSE(parse_subject("Door.anim.a.b", s, e));
 }
 
 }  // namespace
