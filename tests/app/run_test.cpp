@@ -279,6 +279,40 @@ TEST(ScenarioRun, SetPoseCallComponentPresenceAndCounts) {
   expect_failure(r, 5, {"no component type \"Unicorn\""});
 }
 
+// The garage's commands on the Garage scene of the game itself.
+RunResult run_garage(const std::string& body) {
+  ParseResult p = parse_script("offline\nscene Garage\ncharacter none\nscreen 1280 720\ndt 0.02\nframes 1\n"
+                               "set 1 :CarConstructorCore.Car /Cars/Sedan\nset 1 /Cars/Sedan.active true\n"
+                               "call 1 \"Main Camera:CarConstructorCore.ConstructionModeInitialize\"\nframes 60\n" + body,
+                               "t.scn");
+  if (!p.script) {
+    RunResult r;
+    r.message = "parse: " + p.errors.at(0).message;
+    return r;
+  }
+  return run_script(*p.script, kScripts, RunSettings{});
+}
+
+TEST(ScenarioRun, GarageCommandsPointAtPartsClickGuiPixelsScrollAndReadMaterialsPlaysAndTheCursor) {
+  RunResult r = run_garage(
+      "expect 1 cursor == system\nhover-part 1 Hood\nframes 1\nexpect 1 :CarConstructorCore.objectHit == Hood\n"
+      "expect 1 cursor == Cursors/Mount\nexpect 1 Hood.material[0].emission == 0.5,0.5,0.5,1\n"
+      "expect 1 Hood.material[0].texture == \"\"\nexpect 1 \"Wheel FL.material[0].name\" == \"RimPaint (Instance)\"\n"
+      "expect 1 played \"Unmount Sound\" == 0\nclick-part 1 Hood\nframes 2\nexpect 1 Hood.active == false\n"
+      "expect 1 played \"Unmount Sound\" > 0\nscroll 1 3\nframes 1\nexpect 1 :CamControl.DistanceCam == 3\n"
+      "gui-pointer 1 640 700\nframes 1\nexpect 1 :CarConstructorCore.objectHit == \"Garage Floor\"\n"
+      "gui-click 1 640 700\nexpect 1 :CarConstructorCore.objectHit == \"Garage Floor\"\n");
+  EXPECT_TRUE(r.passed) << r.message;
+  r = run_garage("click-part 1 Cars\n");
+  expect_failure(r, 11, {"has no collider to point at"});
+  r = run_garage("set 1 :CarConstructorCore.ClickAction 0\nclick-part 1 \"Sedan Body\"\n");
+  expect_failure(r, 12, {"no point on client 1's screen sees /Cars/Sedan/Body/Sedan Body first", "meets"});
+  r = run_garage("expect 1 Hood.material[3].color == 1,1,1\n");
+  expect_failure(r, 11, {"has 1 materials, no [3]"});
+  r = run_garage("expect 1 Sedan.material[0].color == 1,1,1\n");
+  expect_failure(r, 11, {"has no Renderer"});
+}
+
 TEST(ScenarioRun, SaveFileChecks) {
   RunResult r = run("expect 1 save absent\ncall 1 SaveHolder:AutoSave.auto_save\nexpect 1 save exists\n"
                     "expect 2 save absent\ncall 1 SaveHolder:AutoSave.delete_save\nexpect 1 save absent\n");
