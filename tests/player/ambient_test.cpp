@@ -257,3 +257,83 @@ TEST(Ambient, TriggerSoundsFireOnceForTheWalkerAndReportAMissingClip) {
 
 }  // namespace
 }  // namespace game::test
+
+namespace game::test {
+namespace {
+
+// An offline room, so scene views are this client's.
+struct OfflineAmbient : Ambient {
+  OfflineAmbient() {
+    auto& net = w.get<wy::Network>();
+    net.set_offline_mode(true);
+    net.create_room("test");
+    w.step();
+  }
+  wy::Collider& player(bool with_view) {
+    wy::SceneObject& o = w.create_object("Player(Clone)");
+    o.set_tag("Player");
+    if (with_view) o.add_component<wy::NetworkView>();
+    return o.add_component<wy::SphereCollider>();
+  }
+  void run_seconds(float s) { w.run_frames(static_cast<int>(s / 0.02f + 0.5f)); }
+};
+
+TEST(Ambient, TrapMovesItsOwnPlayerSixSecondsAfterEachEntry) {
+  OfflineAmbient a;
+  auto& trap = a.add<BoxColliderT>("Trap");
+  wy::Collider& me = a.player(true);
+  const wy::Vec3 landing{65, -18, -167};
+  trap.on_trigger_enter(me);
+  a.run_seconds(3);
+  trap.on_trigger_enter(me);  // leaving in between would cancel nothing
+  a.run_seconds(2.9f);
+  EXPECT_FALSE(wy::approx(me.object().position(), landing));
+  a.run_seconds(0.2f);
+  EXPECT_TRUE(wy::approx(me.object().position(), landing));
+  me.object().set_position({});
+  a.run_seconds(3);
+  EXPECT_TRUE(wy::approx(me.object().position(), landing));
+
+  // A copy without a view is nobody's here; a player gone before the call is not moved.
+  wy::Collider& stranger = a.player(false);
+  trap.on_trigger_enter(stranger);
+  EXPECT_FALSE(trap.is_invoking("down"));
+  wy::Collider& leaver = a.player(true);
+  trap.on_trigger_enter(leaver);
+  a.w.destroy(leaver.object());
+  a.run_seconds(6.1f);
+  EXPECT_FALSE(trap.player);
+  EXPECT_EQ(a.lines_with("", wy::LogLevel::error), 0);
+}
+
+TEST(Ambient, EasterEggPlaysAfterThirtySecondsInsideAndWarnsOnceWithoutAnAnimator) {
+  OfflineAmbient a;
+  wy::SceneObject& picture = a.w.create_object("Picture");
+  picture.set_tag("Mission3");
+  auto& anim = picture.add_component<wy::Animator>();
+  anim.boolParameters = {"isFun"};
+  a.w.begin_batch();  // the view takes its id before it is networked
+  wy::SceneObject& egg_obj = a.w.create_object("EasterEgg");
+  egg_obj.add_component<wy::NetworkView>().view_id = 200;
+  auto& egg = egg_obj.add_component<funpashalka>();
+  a.w.end_batch();
+  a.w.step();
+  ASSERT_EQ(egg.kartina.get(), &picture);
+  wy::Collider& me = a.player(true);
+  egg.on_trigger_enter(me);
+  a.run_seconds(29);
+  egg.on_trigger_exit(me);
+  a.run_seconds(5);
+  EXPECT_FALSE(anim.get_bool("isFun"));
+  egg.on_trigger_enter(me);
+  a.run_seconds(30.1f);
+  EXPECT_TRUE(anim.get_bool("isFun"));
+
+  egg.kartina = &a.w.create_object("FitPoint");  // the tag lookup met an object without one
+  egg.playAnim();
+  egg.playAnim();
+  EXPECT_EQ(a.lines_with("has no animator", wy::LogLevel::warning), 1);
+}
+
+}  // namespace
+}  // namespace game::test
