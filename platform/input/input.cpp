@@ -242,10 +242,12 @@ bool Input::apply_touch(InputEvent& e) {
   return true;
 }
 
-// False when button 0 already changed this pass: the touch waits for the next one.
+// A touch while the mouse holds or has just moved button 0 (this pass) leaves the pointer to
+// the mouse; the touch itself never waits for it.
 bool Input::touch_takes_pointer(const InputEvent& e) {
-  if (e.flag || pointer_finger_ >= 0 || held_[index(KeyCode::mouse0)]) return true;
-  if (!key_transition(KeyCode::mouse0, true)) return false;
+  const size_t b0 = index(KeyCode::mouse0);
+  if (e.flag || pointer_finger_ >= 0 || held_[b0] || changed_[b0]) return true;
+  key_transition(KeyCode::mouse0, true);
   pointer_finger_ = e.id;
   pointer_position_ = e.position;  // a jump to the finger, not a motion
   return true;
