@@ -74,6 +74,8 @@ class Executor {
   void expect_pref(const Command& c);
   void expect_scene(const Command& c);
   void expect_net(const Command& c);
+  void expect_anim(const Command& c);
+  void expect_sound(const Command& c);
   void remember(const Command& c);
 
  private:
