@@ -1,6 +1,10 @@
 #include "player/register.h"
 
 #include "platform/core/reflection.h"
+#include "player/ambient_bundle.h"
+#include "player/ambient_lights.h"
+#include "player/ambient_motion.h"
+#include "player/ambient_triggers.h"
 #include "player/body_helpers.h"
 #include "player/camera_helpers.h"
 #include "player/character_controller.h"
@@ -9,6 +13,24 @@
 #include "player/walk_orbit.h"
 
 namespace game {
+
+namespace {
+// The world's ambient scripts.
+void register_ambient_types(wy::TypeRegistry& r) {
+  r.add<TriggerAnimSound>();
+  r.add<TriggerSound>();
+  r.add<QT_LightBlink>();
+  r.add<billboard>();
+  r.add<BoxColliderT>();
+  r.add<NightDay>();
+  r.add<funpashalka>();
+  r.add<MoveableObject>();
+  r.add<spotlightoff>();
+  r.add<rotateCar>();
+  r.add<rotationObject>();
+  r.add<BundleWebLoader>();
+}
+}  // namespace
 
 void register_player_types() {
   auto& r = wy::TypeRegistry::instance();
@@ -24,6 +46,7 @@ void register_player_types() {
   r.add<stepsound>();
   r.add<PlayerMove>();
   r.add<MouseOrbitDemo>();
+  register_ambient_types(r);
 }
 
 }  // namespace game

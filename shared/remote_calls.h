@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "shared/ambient.h"
 #include "shared/claim_calls.h"
 #include "shared/fit_table.h"
 #include "shared/openings.h"
@@ -12,7 +13,7 @@
 namespace game {
 
 // The component whose receiver of that name runs on every client.
-enum class Receiver : std::uint8_t { MissionComplite, PVCARTAG, EngineCollection, diepanel };
+enum class Receiver : std::uint8_t { MissionComplite, PVCARTAG, EngineCollection, diepanel, funpashalka, BoxColliderT };
 
 enum class CallGroup : std::uint8_t {
   claim,           // carries the view id of the part taken
@@ -25,6 +26,8 @@ enum class CallGroup : std::uint8_t {
   seat_figure,     // shows a seat figure
   door,            // opens or closes a door, the hood or the trunk lid
   engine_start,    // starts or stops the car's engine
+  easter_egg,      // the picture plays on every client
+  trap_unused,     // declared on the teleport trap, never sent
 };
 
 struct RemoteCall {
@@ -99,9 +102,9 @@ inline constexpr std::string_view kStartEngineCall = "StartEnginePun";
 inline constexpr std::size_t kRemoteCallCount = kClaimCalls.size() + 2 * kPartCount + kCarInstallCalls.size() +
                                                 kCarRemovalCalls.size() + kStandInstallCalls.size() +
                                                 kSeatOccupancyCalls.size() + kSeatFigureCalls.size() +
-                                                2 * kOpenings.size() + 1;
+                                                2 * kOpenings.size() + 1 + 1 + ambient::kTrapReceivers.size();
 
-// Every remote call the car assembly sends or receives, grouped.
+// Every remote call the car assembly and the ambient world send or receive, grouped.
 inline constexpr std::array<RemoteCall, kRemoteCallCount> kRemoteCalls = [] {
   std::array<RemoteCall, kRemoteCallCount> all{};
   std::size_t n = 0;
@@ -119,6 +122,8 @@ inline constexpr std::array<RemoteCall, kRemoteCallCount> kRemoteCalls = [] {
     add(o.close_call, CallGroup::door, Receiver::MissionComplite);
   }
   add(kStartEngineCall, CallGroup::engine_start, Receiver::MissionComplite);
+  add(ambient::kPlayAnimCall, CallGroup::easter_egg, Receiver::funpashalka);
+  for (auto c : ambient::kTrapReceivers) add(c, CallGroup::trap_unused, Receiver::BoxColliderT);
   return all;
 }();
 

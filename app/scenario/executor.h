@@ -75,6 +75,8 @@ class Executor {
   void expect_scene(const Command& c);
   void expect_save(const Command& c);
   void expect_net(const Command& c);
+  void expect_anim(const Command& c);
+  void expect_sound(const Command& c);
   void remember(const Command& c);
 
   // The garage's pointer, screen and cursor (garage_commands.cpp).

@@ -341,6 +341,31 @@ const std::array kGrammar{
     Grammar{"remember", action, true, 2, 2, "remember C NAME TARGET.property", remember_ok, &E::remember},
 };
 
+// `expect C anim TARGET PARAM OP VALUE`
+bool expect_anim_ok(const Command& c, std::string& e) {
+  const auto& a = c.args;
+  if (a.size() != 5) {
+    e = "expected: expect C anim TARGET PARAM OP VALUE";
+    return false;
+  }
+  return target_ok(a[1], e) && op_ok(a[3], e);
+}
+
+// `expect C sound CLIP [at X,Y,Z] [OP] COUNT`
+bool expect_sound_ok(const Command& c, std::string& e) {
+  const auto& a = c.args;
+  size_t i = 2;
+  if (a.size() > 3 && a[2].text == "at") {
+    Value v;
+    if (!parse_value(a[3].text, FieldKind::Vec3, v, e)) return false;
+    i = 4;
+  }
+  if (a.size() == i + 1) return int_ok(a[i], e, 0, 1'000'000'000);
+  if (a.size() == i + 2) return op_ok(a[i], e) && int_ok(a[i + 1], e, 0, 1'000'000'000);
+  e = "expected: expect C sound CLIP [at X,Y,Z] [OP] COUNT";
+  return false;
+}
+
 const std::array kExpectForms{
     ExpectForm{"log", "expect C log contains|lacks \"TEXT\"", expect_log_ok, &E::expect_log},
     ExpectForm{"sent", "expect C sent NAME [OP] COUNT", expect_counter_ok, &E::expect_calls},
@@ -354,6 +379,8 @@ const std::array kExpectForms{
     ExpectForm{"net.", "expect C net.PROPERTY OP VALUE", expect_net_ok, &E::expect_net},
     ExpectForm{"played", "expect C played TARGET [OP] COUNT", expect_played_ok, &E::expect_played},
     ExpectForm{"cursor", "expect C cursor == NAME|system", expect_cursor_ok, &E::expect_cursor},
+    ExpectForm{"anim", "expect C anim TARGET PARAM OP VALUE", expect_anim_ok, &E::expect_anim},
+    ExpectForm{"sound", "expect C sound CLIP [at X,Y,Z] [OP] COUNT", expect_sound_ok, &E::expect_sound},
 };
 
 }  // namespace

@@ -94,7 +94,11 @@ InputEvent make_flag(InputEvent::Kind k, bool flag) {
 
 using K = InputEvent::Kind;
 
-void InputInjector::touch_down(int finger, Vec2 pos) { push(make(K::touch_down, finger, pos)); }
+void InputInjector::touch_down(int finger, Vec2 pos, bool from_mouse) {
+  InputEvent e = make(K::touch_down, finger, pos);
+  e.flag = from_mouse;
+  push(std::move(e));
+}
 void InputInjector::touch_move(int finger, Vec2 pos) { push(make(K::touch_move, finger, pos)); }
 void InputInjector::touch_up(int finger) { push(make(K::touch_up, finger)); }
 void InputInjector::touch_cancel(int finger) { push(make(K::touch_cancel, finger)); }
@@ -214,6 +218,7 @@ bool Input::apply_touch(InputEvent& e) {
       world_.log().warn("input: finger {} went down while already down; ignored", e.id);
       return true;
     }
+    if (!touch_takes_pointer(e)) return false;
     touches_.push_back(Touch{e.id, TouchPhase::began, e.position, Vec2{}});
     fingers_changed_.insert(e.id);
     return true;
@@ -221,14 +226,37 @@ bool Input::apply_touch(InputEvent& e) {
   auto it = find_touch(e.id);
   if (it == touches_.end()) return true;
   if (e.kind == K::touch_move) {
+    touch_moves_pointer(e, it->position);
     it->delta = it->delta + (e.position - it->position);
     it->position = e.position;
     if (it->phase == TouchPhase::stationary) it->phase = TouchPhase::moved;
     return true;
   }
+  if (e.id == pointer_finger_) {
+    if (!key_transition(KeyCode::mouse0, false)) return false;
+    pointer_finger_ = -1;
+  }
   it->phase = e.kind == K::touch_up ? TouchPhase::ended : TouchPhase::cancelled;
   e.position = it->position;
   fingers_changed_.insert(e.id);
+  return true;
+}
+
+// A touch while the mouse holds or has just moved button 0 (this pass) leaves the pointer to
+// the mouse; the touch itself never waits for it.
+bool Input::touch_takes_pointer(const InputEvent& e) {
+  const size_t b0 = index(KeyCode::mouse0);
+  if (e.flag || pointer_finger_ >= 0 || held_[b0] || changed_[b0]) return true;
+  key_transition(KeyCode::mouse0, true);
+  pointer_finger_ = e.id;
+  pointer_position_ = e.position;  // a jump to the finger, not a motion
+  return true;
+}
+
+bool Input::touch_moves_pointer(const InputEvent& e, Vec2 from) {
+  if (e.id != pointer_finger_) return false;
+  pointer_delta_ = pointer_delta_ + (e.position - from);
+  pointer_position_ = e.position;
   return true;
 }
 

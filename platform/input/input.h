@@ -81,7 +81,10 @@ class Input;
 class InputInjector {
  public:
   explicit InputInjector(Input& in) : in_(in) {}
-  void touch_down(int finger, Vec2 pos);
+  // The first touch also drives pointer button 0 and the pointer position (state only: the
+  // interface hears the touch alone). A touch a desktop makes from the mouse does not, since
+  // the mouse itself already drives the pointer.
+  void touch_down(int finger, Vec2 pos, bool from_mouse = false);
   void touch_move(int finger, Vec2 pos);
   void touch_up(int finger);
   void touch_cancel(int finger);
@@ -167,6 +170,8 @@ class Input : public Service {
   bool apply(InputEvent& e);
   bool apply_touch(InputEvent& e);
   bool apply_pointer(InputEvent& e);
+  bool touch_takes_pointer(const InputEvent& e);
+  bool touch_moves_pointer(const InputEvent& e, Vec2 from);
   void apply_screen_size(const InputEvent& e);
   bool key_transition(KeyCode k, bool down);
   void warn_unknown(std::string_view what, std::string_view name) const;
@@ -180,6 +185,7 @@ class Input : public Service {
   std::set<int> fingers_changed_;
   Vec2 pointer_position_{};
   Vec2 pointer_delta_{};
+  int pointer_finger_ = -1;  // the touch that drives the pointer, if any
   float scroll_ = 0;
   int screen_w_ = 1920;
   int screen_h_ = 1080;

@@ -25,8 +25,10 @@ bool safe_relative(const std::string& p) {
   return true;
 }
 
+}  // namespace
+
 // A name without ".." may still be a link to anywhere: what it resolves to must be inside too.
-bool resolves_inside(const std::filesystem::path& folder, const std::filesystem::path& file,
+bool path_resolves_inside(const std::filesystem::path& folder, const std::filesystem::path& file,
                      std::filesystem::path& real) {
   std::error_code ec;
   auto root = std::filesystem::weakly_canonical(folder.empty() ? "." : folder, ec);
@@ -35,7 +37,6 @@ bool resolves_inside(const std::filesystem::path& folder, const std::filesystem:
   auto [in_root, in_real] = std::mismatch(root.begin(), root.end(), real.begin(), real.end());
   return in_root == root.end() && in_real != real.end();
 }
-}  // namespace
 
 std::variant<BuildList, SceneError> BuildList::parse(std::string_view text, const std::string& label,
                                                      const std::filesystem::path& folder) {
@@ -65,7 +66,7 @@ std::variant<BuildList, SceneError> BuildList::parse(std::string_view text, cons
     if (!indices.insert(s.index).second) return fail(where + ": duplicate index " + std::to_string(s.index));
     if (!names.insert(s.name).second) return fail(where + ": duplicate name \"" + s.name + "\"");
     s.file = folder / file;
-    if (std::filesystem::path real; !resolves_inside(folder, s.file, real))
+    if (std::filesystem::path real; !path_resolves_inside(folder, s.file, real))
       return fail(where + ": file \"" + file + "\" resolves to " + real.string() + ", outside the scene folder");
     list.scenes_.push_back(std::move(s));
   }

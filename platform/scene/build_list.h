@@ -42,4 +42,8 @@ class BuildList {
 // Reads a whole text file; nullopt when it cannot be read or is over max_data_file_bytes.
 std::optional<std::string> read_text_file(const std::filesystem::path& file);
 
+// True when `file`, links resolved, lies strictly inside `folder`; `real` is what it resolves to.
+bool path_resolves_inside(const std::filesystem::path& folder, const std::filesystem::path& file,
+                          std::filesystem::path& real);
+
 }  // namespace wy

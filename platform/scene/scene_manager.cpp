@@ -7,6 +7,7 @@
 
 #include "platform/core/data_file.h"
 #include "platform/core/resources.h"
+#include "platform/scene/bundle_store.h"
 #include "platform/scene/scene_builder.h"
 #include "platform/scene/scene_reader.h"
 
@@ -92,7 +93,9 @@ bool SceneManager::open(const std::filesystem::path& build_list, const std::file
 }
 
 bool SceneManager::open_project(const std::filesystem::path& root) {
-  return open(root / "scenes" / "build-list.json", root / "resources");
+  if (!open(root / "scenes" / "build-list.json", root / "resources")) return false;
+  world_.get<BundleStore>().set_root(root / "bundles");
+  return true;
 }
 
 const SceneEntry* SceneManager::entry(int index) const { return list_ ? list_->by_index(index) : nullptr; }

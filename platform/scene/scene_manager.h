@@ -80,7 +80,7 @@ class SceneManager : public Service {
   // under `resources` (file "<folder>/<Name>.json" is the resource "<folder>/<Name>"). False,
   // with one error line, when anything is wrong; nothing is registered then.
   bool open(const std::filesystem::path& build_list, const std::filesystem::path& resources = {});
-  // `root` holds scenes/build-list.json and resources/.
+  // `root` holds scenes/build-list.json, resources/ and the bundle folder bundles/.
   bool open_project(const std::filesystem::path& root);
   bool is_open() const { return list_.has_value(); }
   const BuildList* build_list() const { return list_ ? &*list_ : nullptr; }

@@ -67,6 +67,18 @@ BUILT = frozenset([
     "SpawnG2",
     "SpawnG3",
     "SpawnG4",
+    "TriggerAnimSound",
+    "TriggerSound",
+    "QT_LightBlink",
+    "billboard",
+    "BoxColliderT",
+    "NightDay",
+    "funpashalka",
+    "MoveableObject",
+    "spotlightoff",
+    "rotateCar",
+    "rotationObject",
+    "BundleWebLoader",
 ])
 
 # Platform vehicle types, as the vehicle module registers them.

@@ -16,6 +16,7 @@ import sys
 
 sys.dont_write_bytecode = True  # run from the source tree; leave nothing behind in it
 
+import ambient
 import car
 import character
 import economy
@@ -44,7 +45,7 @@ def world():
     # that carries the tag "CanLight".
     layout.reset_view_ids()
     spawn_root = yard.spawn_points()
-    roots = [yard.settings(), yard.sun(), yard.ground(), yard.pit(), yard.yard(), spawn_root]
+    roots = [yard.settings(), ambient.sky(yard.sun()), yard.ground(), yard.pit(), yard.yard(), spawn_root]
     roots += spawning.registries(spawn_root)
     roots += [the_car, the_stand]
     roots += yard.look_rig()
@@ -55,6 +56,7 @@ def world():
     roots += spawning.spawners()
     roots += [save.manager()]
     roots += economy.build(the_car, by_field, interface[0])
+    roots += ambient.build()
     return document(roots)
 
 

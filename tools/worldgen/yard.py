@@ -52,7 +52,7 @@ def yard():
     # The picture of the yard's easter egg shares the tag of a door fit point; it carries no
     # collider, so the ray never offers a door fit on it.
     pic = f.child(Obj("Picture", tag="Mission3", pos=(-a + 0.3, layout.GROUND + 1.8, 0.0), rot=(0.0, 90.0, 0.0)))
-    pic.add("Animator", controller="Picture")  # bool "isFun"
+    pic.add("Animator", controller="Picture", boolParameters=["isFun"])
     looks(pic, "Picture")
     return f
 

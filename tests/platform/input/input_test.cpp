@@ -123,6 +123,49 @@ TEST(Input, TouchPhasesAcrossFrames) {
   EXPECT_EQ(in.touch_count(), 0);
 }
 
+// The first touch is also pointer button 0 at the finger, without a second interface event;
+// a later finger, or one the mouse made, leaves the pointer alone.
+TEST(Input, FirstTouchDrivesThePointer) {
+  World w;
+  Input& in = w.get<Input>();
+  int events = 0;
+  Connection c = in.events().connect([&](const InputEvent&, InputOutcome*) { ++events; });
+  in.inject().touch_down(3, {200, 300});
+  in.inject().touch_down(4, {900, 900});
+  w.step();
+  EXPECT_EQ(events, 2);
+  EXPECT_TRUE(in.pointer_button_down(0));
+  EXPECT_EQ(in.pointer_position(), (Vec2{200, 300}));
+  EXPECT_EQ(in.pointer_delta(), (Vec2{0, 0}));  // taking the pointer is no motion
+  in.inject().touch_move(4, {950, 950});
+  in.inject().touch_move(3, {210, 280});
+  w.step();
+  EXPECT_TRUE(in.pointer_button(0));
+  EXPECT_EQ(in.pointer_position(), (Vec2{210, 280}));
+  EXPECT_EQ(in.pointer_delta(), (Vec2{10, -20}));
+  in.inject().touch_up(4);
+  w.step();
+  EXPECT_TRUE(in.pointer_button(0));  // the other finger lifting changes nothing
+  in.inject().touch_up(3);
+  w.step();
+  EXPECT_TRUE(in.pointer_button_up(0));
+  // Down and up of the driving finger in one pass: held for a frame, like a pointer tap.
+  in.inject().touch_down(5, {10, 10});
+  in.inject().touch_up(5);
+  w.step();
+  EXPECT_TRUE(in.pointer_button_down(0));
+  w.step();
+  EXPECT_TRUE(in.pointer_button_up(0));
+  // A touch the mouse made adds nothing: the mouse drives the pointer itself.
+  in.inject().touch_down(6, {500, 500}, true);
+  w.step();
+  EXPECT_FALSE(in.pointer_button(0));
+  EXPECT_EQ(in.pointer_position(), (Vec2{10, 10}));
+  in.inject().touch_up(6);
+  w.step();
+  EXPECT_FALSE(in.pointer_button_up(0));
+}
+
 TEST(Input, NamedAxesButtonsAndVirtualAxes) {
   World w;
   Input& in = w.get<Input>();
