@@ -11,6 +11,7 @@ namespace wy {
 namespace {
 constexpr float kArrived = 1e-3f;
 constexpr float kPlaceReach = 4.0f;
+constexpr float kSurfaceReach = 1.0f;
 }  // namespace
 
 bool NavAgent::mesh_ready() {
@@ -85,6 +86,10 @@ void NavAgent::on_tick() {
       budget = 0;
     }
   }
+  // Corners lie on the mesh but the line between them may not (a ramp between two flats).
+  NavPoint ground = world().get<NavMesh>().nearest_point(pos, kSurfaceReach);
+  if (ground.found && std::abs(ground.point.x - pos.x) + std::abs(ground.point.z - pos.z) < 1e-2f)
+    pos.y = ground.point.y;
   object().set_position(pos);
   velocity_ = (pos - start) * (1.0f / dt);
   turn_toward(pos - start, dt);

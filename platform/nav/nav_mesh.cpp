@@ -114,7 +114,11 @@ NavPath NavMesh::find_path(Vec3 a, Vec3 b) {
   if (dtStatusFailed(q.findPath(from, to, sp, ep, &impl_->filter, polys, &npolys, kMaxPolys)) || npolys == 0)
     return out;
   out.complete = polys[npolys - 1] == to;
-  if (!out.complete) q.closestPointOnPoly(polys[npolys - 1], ep, ep, nullptr);
+  if (!out.complete) {
+    float reachable[3];
+    if (dtStatusSucceed(q.closestPointOnPoly(polys[npolys - 1], ep, reachable, nullptr)))
+      std::copy(reachable, reachable + 3, ep);
+  }
   float corners[kMaxCorners * 3];
   int ncorners = 0;
   if (dtStatusFailed(q.findStraightPath(sp, ep, polys, npolys, corners, nullptr, nullptr, &ncorners, kMaxCorners)))

@@ -1,5 +1,7 @@
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <limits>
 
 #include "platform/core/world.h"
 #include "platform/nav/detail/sources.h"
@@ -52,10 +54,24 @@ void add_box(NavGeometry& g, Vec3 center, Vec3 half, Quat rot, bool solid) {
     else { g.add_triangle(a, c, b); g.add_triangle(a, d, c); }
   }
   if (!solid) return;
+  // The marked prism reaches up to the lowest corner of the face that looks most upward, so
+  // a tilted box (a ramp) keeps its walkable top.
+  int up_axis = 0;
+  float up_y = 0;
+  for (int k = 0; k < 3; ++k) {
+    Vec3 axis{k == 0 ? 1.0f : 0.0f, k == 1 ? 1.0f : 0.0f, k == 2 ? 1.0f : 0.0f};
+    float y = (rot * axis).y;
+    if (std::abs(y) > std::abs(up_y)) { up_axis = k; up_y = y; }
+  }
   SolidVolume s;
   s.footprint = footprint({v.begin(), v.end()});
-  s.bottom = s.top = v[0].y;
-  for (Vec3 p : v) { s.bottom = std::min(s.bottom, p.y); s.top = std::max(s.top, p.y); }
+  s.bottom = v[0].y;
+  s.top = std::numeric_limits<float>::infinity();
+  for (int i = 0; i < 8; ++i) {
+    s.bottom = std::min(s.bottom, v[i].y);
+    bool on_top = (((i >> up_axis) & 1) != 0) == (up_y > 0);
+    if (on_top) s.top = std::min(s.top, v[i].y);
+  }
   g.solids.push_back(std::move(s));
 }
 

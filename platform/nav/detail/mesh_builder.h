@@ -15,7 +15,8 @@ struct NavConfig {
   float radius, height, climb, slope, cell_size, cell_height;
 };
 
-// A box whose inside is not ground: its footprint (convex, xz) and its height range.
+// A box whose inside is not ground: its footprint (convex, xz) and the height range to clear:
+// from its bottom to the lowest point of its top face.
 struct SolidVolume {
   std::vector<Vec3> footprint;
   float bottom = 0, top = 0;

@@ -39,6 +39,27 @@ TEST(NavAgent, CoversAStraightTwentyAtSpeedTwoInTenSecondsFacingTravel) {
   EXPECT_TRUE(approx(a.velocity(), {}));
 }
 
+TEST(NavAgent, FollowsTheSurfaceUpARampNotTheLineBetweenCorners) {
+  NavYard y;
+  SceneObject& ramp = nav_box(y.w, "ramp", {0, 0, -17}, {12, 1, 6});
+  ramp.set_rotation(euler(0, 0, 8));
+  auto top = [](float x) { return 0.5f * std::cos(0.1396f) + std::tan(0.1396f) * (x + 0.5f * std::sin(0.1396f)); };
+  NavAgent& a = make_agent(y.w, {-8, 0, -17}, 2);
+  ASSERT_TRUE(a.set_destination({3, top(3), -17}));
+  bool checked = false;
+  for (int i = 0; i < 600 && a.has_path(); ++i) {
+    y.w.step();
+    Vec3 p = a.object().position();
+    // Halfway up: the straight line between the two corners runs 0.2 above the ramp.
+    if (!checked && p.x >= 0) {
+      EXPECT_NEAR(p.y, top(p.x), 0.12f) << to_string(p);
+      checked = true;
+    }
+  }
+  EXPECT_TRUE(checked);
+  EXPECT_NEAR(a.object().position().y, top(3), 0.12f);
+}
+
 TEST(NavAgent, StopsAndResumesItsPath) {
   NavYard y;
   NavAgent& a = make_agent(y.w, {-10, 0, -15}, 2);
