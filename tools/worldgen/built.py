@@ -79,6 +79,13 @@ BUILT = frozenset([
     "rotateCar",
     "rotationObject",
     "BundleWebLoader",
+    "healthPlayer",
+    "TRIGGERDIE1",
+    "triggerr1",
+    "diecamon",
+    "canvasdie",
+    "disableDieScripts",
+    "DisableDieScripts3",
 ])
 
 # Platform vehicle types, as the vehicle module registers them.

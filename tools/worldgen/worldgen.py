@@ -28,6 +28,7 @@ import save
 import spawning
 import stand
 import tables
+import vitals
 import yard
 from scenedata import document, dumps, emit
 
@@ -57,6 +58,7 @@ def world():
     roots += [save.manager()]
     roots += economy.build(the_car, by_field, interface[0])
     roots += ambient.build()
+    roots += vitals.world()
     return document(roots)
 
 
@@ -64,6 +66,7 @@ def outputs():
     files = {"scenes/world.json": world(), "scenes/lobby.json": document(lobby.build())}
     for name in character.TEMPLATES:
         files[f"resources/NetTemplates/{name}.json"] = document([character.build(name)])
+    files[f"resources/{vitals.FIGURE}.json"] = document([vitals.figure()])
     files["resources/NetTemplates/PlayerManager.json"] = document([spawning.player_manager(character.TEMPLATES)])
     for k in range(1, len(spawning.SPAWNERS) + 1):
         files[f"resources/NetTemplates/{spawning.prop_name(k)}.json"] = document([spawning.prop(k)])
