@@ -268,6 +268,15 @@ TEST(ScenarioRun, SetPoseCallComponentPresenceAndCounts) {
   expect_failure(r, 5, {"no component type \"Unicorn\""});
 }
 
+TEST(ScenarioRun, AnimatorParametersAndPlayedSounds) {
+  RunResult r = run("expect 1 sound creak 0\nexpect 1 sound creak at 0,0,0 == 0\n");
+  EXPECT_TRUE(r.passed) << r.message;
+  r = run("expect 1 sound creak > 0\n");
+  expect_failure(r, 5, {"plays of \"creak\""});
+  r = run("expect 1 anim Crate isFun == true\n");
+  expect_failure(r, 5, {"/Crate has no Animator"});
+}
+
 TEST(ScenarioRun, SetupErrorsNameTheirCause) {
   ParseResult p = parse_script("offline\nproject fixtures/none\nframes 1\n", "t.scn");
   ASSERT_TRUE(p.script);
