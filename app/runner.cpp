@@ -9,6 +9,9 @@
 #include "frontend/offline_save_rule.h"
 #include "platform/app/storage.h"
 #include "platform/core/world.h"
+#include "platform/net/inproc_relay.h"
+#include "platform/net/network_config.h"
+#include "platform/net/network_setup.h"
 #include "platform/scene/scene_manager.h"
 
 namespace wy::app {
@@ -38,6 +41,13 @@ bool run_headless(const RunOptions& o, RunSummary& s, std::string& error) {
     s.error_shown = world.log().echoes(LogLevel::error);
     return false;
   }
+  // Online play goes where settings/network.json says; "inprocess" is a relay in this process.
+  NetworkConfig net_config;
+  if (std::error_code ec; std::filesystem::exists(project / "settings" / "network.json", ec) &&
+                          !read_network_config(project / "settings" / "network.json", net_config, error))
+    return false;
+  InProcessRelay local_relay;
+  use_network_config(world, net_config, local_relay.factory());
   const SceneEntry* entry = nullptr;
   bool digits = !o.scene.empty() && std::all_of(o.scene.begin(), o.scene.end(), [](char c) { return c >= '0' && c <= '9'; });
   if (digits && o.scene.size() < 9) entry = scenes.build_list()->by_index(std::stoi(o.scene));
@@ -60,6 +70,7 @@ bool run_headless(const RunOptions& o, RunSummary& s, std::string& error) {
   ms.reserve(static_cast<size_t>(std::max<int64_t>(o.frames, 0)));
   for (int64_t i = 0; i < o.frames && !world.quit_requested(); ++i) {
     auto t0 = std::chrono::steady_clock::now();
+    local_relay.pump();
     world.step();
     ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
   }

@@ -3,6 +3,7 @@
 #include "assembly/loose_parts.h"
 #include "assembly/mission_complite.h"
 #include "assembly/partners.h"
+#include "platform/core/reflection.h"
 #include "platform/core/world.h"
 #include "platform/net/network.h"
 #include "platform/physics/collider.h"
@@ -70,6 +71,10 @@ void MissionComplite::claim(ClaimCall call, int view_id) {
   // Told at once: a drop arriving in the same frame would leave the car relay nothing to see.
   if (*known == Part::Benz)
     if (wy::Component* relay = car_relay()) relay->call_method(kCanisterTakenMethod, PV ? PV->owner_actor() : 0);
+  if (*known == Part::Barrel)
+    if (const wy::TypeInfo* gauge = wy::TypeRegistry::instance().find(kOilGaugeType))
+      if (wy::Component* w = world().find_component(*gauge, true))
+        w->call_method(kBarrelTakenMethod, PV ? PV->owner_actor() : 0);
 }
 
 void MissionComplite::drop(Part p) {
@@ -148,7 +153,13 @@ void MissionComplite::release_hanging_parts() {
 void MissionComplite::on_player_left(const wy::NetPlayer& who) {
   // The leaver's player object goes right after this notice, and with it whatever hangs from
   // its anchors: the parts are let go first so they stay in the world to be taken again.
-  if (PV && PV->creator_actor() == who.actor) release_hanging_parts();
+  if (!PV || PV->creator_actor() != who.actor) return;
+  release_hanging_parts();
+  // No leaving call will come from him: his rear place opens again and his figures go.
+  for (Seat s : {Seat::rear1, Seat::rear2})
+    if (seat_flags[static_cast<std::size_t>(s)]) set_seat_flag(s, false);
+  for (std::size_t g = 0; g < figures_shown_.size(); ++g)
+    if (figures_shown_[g]) show_figure(static_cast<int>(g + 1), false);
 }
 
 }  // namespace game

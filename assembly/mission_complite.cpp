@@ -5,6 +5,7 @@
 #include "platform/net/network.h"
 #include "frontend/stored_prefs.h"
 #include "shared/prefs.h"
+#include "shared/remote_calls.h"
 #include "shared/tags.h"
 
 namespace game {
@@ -90,6 +91,10 @@ void describe_family_fields(wy::TypeBuilder<M>& t) {
     for (std::size_t k = 0; k < 3; ++k)
       t.field_at<float>(std::string(kSeats[s].exit_point[k]),
                         [i = s * 3 + k](M& m) -> float& { return m.exit_points[i]; });
+  for (std::size_t s = 0; s < kSeats.size(); ++s)
+    t.field_at<bool>(std::string(kSeats[s].occupancy_flag), [s](M& m) -> bool& { return m.seat_flags[s]; });
+  for (std::size_t i = 0; i < kDriverAlsoFlags.size(); ++i)
+    t.field_at<bool>(std::string(kDriverAlsoFlags[i]), [i](M& m) -> bool& { return m.driver_also[i]; });
 }
 
 // Every handler and receiver under its own name, from the tables.
@@ -110,12 +115,33 @@ void describe_calls(wy::TypeBuilder<M>& t) {
     t.receiver_call(std::string(row.fit_call), [r](M& m) { m.fitted(*r); });
   }
 }
+
+// The seats, doors and engine handlers and receivers, from their tables.
+void describe_car_use(wy::TypeBuilder<M>& t) {
+  for (const SeatRow& row : kSeats) {
+    const Seat s = row.seat;
+    t.method_call(std::string(row.sit_handler), [s](M& m) { m.sit(s); });
+    t.method_call(std::string(row.exit_handler), [s](M& m) { m.exit_seat(s); });
+  }
+  for (std::string_view call : kSeatOccupancyCalls)
+    t.receiver_call(std::string(call), [call](M& m) { m.occupancy(call); });
+  for (std::size_t i = 0; i < kOpenings.size(); ++i) {
+    const Opening& o = kOpenings[i];
+    t.method_call(std::string(o.open_handler), [i](M& m) { m.open_close(i, true); });
+    t.method_call(std::string(o.close_handler), [i](M& m) { m.open_close(i, false); });
+    t.receiver_call(std::string(o.open_call), [i](M& m) { m.opening_received(i, true); });
+    t.receiver_call(std::string(o.close_call), [i](M& m) { m.opening_received(i, false); });
+  }
+  t.method("EngineCar", &M::EngineCar);
+  t.receiver(std::string(kStartEngineCall), &M::StartEnginePun);
+}
 }  // namespace
 
 void MissionComplite::describe(wy::TypeBuilder<MissionComplite>& t) {
   describe_scene_fields(t);
   describe_family_fields(t);
   describe_calls(t);
+  describe_car_use(t);
 }
 
 // ---------------------------------------------------------------- reading the families
@@ -127,6 +153,10 @@ bool* MissionComplite::flag(std::string_view name) {
   }
   for (std::size_t i = 0; i < kOpenings.size(); ++i)
     if (kOpenings[i].open_flag == name) return &open_flags[i];
+  for (std::size_t i = 0; i < kSeats.size(); ++i)
+    if (kSeats[i].occupancy_flag == name) return &seat_flags[i];
+  for (std::size_t i = 0; i < kDriverAlsoFlags.size(); ++i)
+    if (kDriverAlsoFlags[i] == name) return &driver_also[i];
   if (name == "WorkBarrelActive") return &WorkBarrelActive;
   if (name == "ruka") return &ruka;
   return nullptr;
@@ -158,6 +188,14 @@ wy::NetworkView* MissionComplite::car_view() const {
 }
 
 wy::Component* MissionComplite::car_relay() const { return scene_ref_parts[scene_ref_index("pvCartag")].get(); }
+
+wy::NetworkView* MissionComplite::steering_view() const {
+  return dynamic_cast<wy::NetworkView*>(scene_ref_parts[scene_ref_index("playerFakePV")].get());
+}
+
+const SceneObject* MissionComplite::exit_marker(Seat s) const {
+  return scene_refs[marker_index(seat_row(s).exit_marker)].get();
+}
 
 bool MissionComplite::is_local_player() const { return PV && PV->is_mine(); }
 

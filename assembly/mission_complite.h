@@ -17,6 +17,7 @@
 #include "platform/core/scene_object.h"
 #include "platform/net/listener.h"
 #include "platform/net/network_view.h"
+#include "platform/net/room_state.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/label.h"
@@ -32,7 +33,7 @@
 
 namespace game {
 
-class MissionComplite : public wy::Component, public wy::NetworkListener {
+class MissionComplite : public wy::Component, public wy::NetworkListener, public wy::LocalObjects {
   WY_COMPONENT(MissionComplite)
  public:
   static void describe(wy::TypeBuilder<MissionComplite>& t);
@@ -79,6 +80,10 @@ class MissionComplite : public wy::Component, public wy::NetworkListener {
   std::array<bool, kOpenings.size()> open_flags{};  // `DoorLFisOpen`, ...
   // Seat exit points: three floats per seat, in `kSeats` order (`x`, `y`, `z`, `xPass2`, ...).
   std::array<float, kSeats.size() * 3> exit_points{};
+  // Occupancy flags in `kSeats` order (`inCar`, `TwoPassajrBool`, `ZadniuyPass1Bool`, ...) and
+  // the driver seat's two mirrors (`PlayerInCarBool`, `MashinaZaniata`).
+  std::array<bool, kSeats.size()> seat_flags{};
+  std::array<bool, kDriverAlsoFlags.size()> driver_also{};
 
   // ---- reading the families
   wy::SceneObject* part(Part p) const { return loose[index_of(p)].get(); }
@@ -91,6 +96,8 @@ class MissionComplite : public wy::Component, public wy::NetworkListener {
   wy::SceneObject* car() const;
   wy::NetworkView* car_view() const;   // `PVCAR`
   wy::Component* car_relay() const;    // `pvCartag`
+  wy::NetworkView* steering_view() const;  // `playerFakePV`
+  const wy::SceneObject* exit_marker(Seat s) const;
   wy::SceneObject* scene_ref(std::string_view field) const;
   // The copy whose network view this client owns.
   bool is_local_player() const;
@@ -102,11 +109,23 @@ class MissionComplite : public wy::Component, public wy::NetworkListener {
   void drop_received(Part p);             // drop receiver, every client
   void fit(const FitRow& row);            // fit handler, acting client
   void fitted(const FitRow& row);         // fit receiver, every client
+  void sit(Seat s);                       // sit handler, acting client
+  void exit_seat(Seat s);                 // exit handler, acting client
+  void occupancy(std::string_view call);  // occupancy receiver, every client
+  void open_close(std::size_t opening, bool open);      // open or close handler, acting client
+  void opening_received(std::size_t opening, bool open);  // door receiver, every client
+  void EngineCar();                       // engine button, every copy; only the local one sends
+  void StartEnginePun();                  // engine receiver, every client
+  // Seat figure group 1 to 4 shown (layer 0) or hidden (16); the copy remembers what its own
+  // figure calls showed, so a leaver's figures can be hidden again.
+  void show_figure(int group, bool shown);
 
   // ---- hooks
   void on_first_tick() override;
   void on_tick() override;
   void on_player_left(const wy::NetPlayer& who) override;
+  // The driver seat's mark `box1` shows on the seated driver's own client only.
+  void local_objects(std::vector<const wy::SceneObject*>& out) const override;
 
  private:
   struct ReleaseOptions {
@@ -119,6 +138,13 @@ class MissionComplite : public wy::Component, public wy::NetworkListener {
   MissionComplite* other_holder(const wy::SceneObject& obj) const;
   // This player's hand is free again: another player's claim took `p` out of it.
   void let_go(Part p);
+  void enter_car();                        // "ClaimMission2"
+  void leave_car(int group);               // the four leaving calls that unparent
+  void set_seat_flag(Seat s, bool on);     // with the seat's own mark: `box1` or a rear place
+  void set_rear_place(Seat s, bool open);
+  void set_walking(bool on, bool with_controller);  // capsule, body and walking controller
+  void place_at_exit(Seat s);
+  bool send(std::string_view call);
 
   // Interaction ray and dispatcher (the local player's copy, every frame tick).
   void cast_ray();
@@ -139,6 +165,7 @@ class MissionComplite : public wy::Component, public wy::NetworkListener {
 
   Lang lang_ = Lang::ru;
   bool warned_no_ray_ = false;
+  std::array<bool, kSeatFigures.size()> figures_shown_{};
 };
 
 }  // namespace game

@@ -12,17 +12,27 @@ namespace game {
 namespace {
 
 // The live room manager, found by its registered name; none while its type is not registered
-// or no instance lives.
+// or no instance lives. A copy that its own creation has already destroyed is passed over.
 wy::Component* live_room_manager(wy::World& w) {
   const wy::TypeInfo* type = wy::TypeRegistry::instance().find(kRoomManagerType);
-  return type ? w.find_component(*type, true) : nullptr;
+  if (!type) return nullptr;
+  wy::Component* found = nullptr;
+  for (wy::SceneObject* root : w.roots())
+    root->visit([&](wy::SceneObject& o) {
+      if (found || o.destroyed()) return;
+      for (const auto& c : o.components())
+        if (!c->destroyed() && type->matches(*c)) {
+          found = c.get();
+          return;
+        }
+    });
+  return found;
 }
 
 }  // namespace
 
 void exit_to_main_menu_now(wy::World& w, ExitFrom from) {
-  if (wy::Component* manager = live_room_manager(w); manager && !manager->object().destroyed())
-    w.destroy(manager->object());
+  if (wy::Component* manager = live_room_manager(w)) w.destroy(manager->object());
   if (from == ExitFrom::pause_panel) write_pref(w, prefkey::ExitSplashScreen, 1);
   w.get<wy::SceneManager>().load(scene_name::Menu);
   // Asked of the second entry whether or not this client is the master; the network honours

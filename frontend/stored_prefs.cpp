@@ -62,22 +62,22 @@ const wy::PrefValue* typed(wy::World& w, const PrefKey& row) {
 
 }  // namespace
 
-int read_pref(wy::World& w, IntPref key) { return read_pref(w, key, static_cast<int>(key.row().missing)); }
-float read_pref(wy::World& w, FloatPref key) { return read_pref(w, key, static_cast<float>(key.row().missing)); }
+int read_pref(wy::World& w, IntPref key) { return read_pref(w, key, static_cast<int>(key.row->missing)); }
+float read_pref(wy::World& w, FloatPref key) { return read_pref(w, key, static_cast<float>(key.row->missing)); }
 std::string read_pref(wy::World& w, StringPref key) { return read_pref(w, key, {}); }
 
 int read_pref(wy::World& w, IntPref key, int fallback) {
-  const wy::PrefValue* v = typed(w, key.row());
+  const wy::PrefValue* v = typed(w, *key.row);
   return v ? std::get<int>(*v) : fallback;
 }
 
 float read_pref(wy::World& w, FloatPref key, float fallback) {
-  const wy::PrefValue* v = typed(w, key.row());
+  const wy::PrefValue* v = typed(w, *key.row);
   return v ? std::get<float>(*v) : fallback;
 }
 
 std::string read_pref(wy::World& w, StringPref key, std::string_view fallback) {
-  const wy::PrefValue* v = typed(w, key.row());
+  const wy::PrefValue* v = typed(w, *key.row);
   return v ? std::get<std::string>(*v) : std::string(fallback);
 }
 

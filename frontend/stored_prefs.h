@@ -29,7 +29,7 @@ std::string read_pref(wy::World& w, StringPref key, std::string_view fallback);
 
 // Presence-only keys: stored in any type. Every other key: stored in its row's type.
 bool pref_present(wy::World& w, const PrefKey& row);
-template <class T> bool pref_present(wy::World& w, TypedPref<T> key) { return pref_present(w, key.row()); }
+template <class T> bool pref_present(wy::World& w, TypedPref<T> key) { return pref_present(w, *key.row); }
 
 namespace detail {
 void write_int(wy::World& w, const PrefKey& row, int value);
@@ -43,12 +43,12 @@ template <class T, class V>
            (std::same_as<T, std::string> && std::convertible_to<V, std::string_view> &&
             !std::is_arithmetic_v<std::remove_cvref_t<V>>))
 void write_pref(wy::World& w, TypedPref<T> key, V&& value) {
-  if constexpr (std::same_as<T, int>) detail::write_int(w, key.row(), value);
-  else if constexpr (std::same_as<T, float>) detail::write_float(w, key.row(), value);
-  else detail::write_string(w, key.row(), std::string_view(value));
+  if constexpr (std::same_as<T, int>) detail::write_int(w, *key.row, value);
+  else if constexpr (std::same_as<T, float>) detail::write_float(w, *key.row, value);
+  else detail::write_string(w, *key.row, std::string_view(value));
 }
 
 void delete_pref(wy::World& w, const PrefKey& row);
-template <class T> void delete_pref(wy::World& w, TypedPref<T> key) { delete_pref(w, key.row()); }
+template <class T> void delete_pref(wy::World& w, TypedPref<T> key) { delete_pref(w, *key.row); }
 
 }  // namespace game

@@ -1,5 +1,7 @@
 #include "garage/car_constructor_core.h"
 
+#include "garage/animated_car_parts.h"
+#include "garage/cam_control.h"
 #include "platform/core/world.h"
 #include "platform/physics/collider.h"
 #include "platform/render/mesh_holder.h"
@@ -10,8 +12,45 @@ void CarConstructorCore::describe(wy::TypeBuilder<CarConstructorCore>& t) {
   t.field("Car", &CarConstructorCore::Car);
   t.field("GarageGO", &CarConstructorCore::GarageGO);
   t.field("ShopGO", &CarConstructorCore::ShopGO);
+  t.field("CarsContainer", &CarConstructorCore::CarsContainer);
+  t.field("GaragePoint", &CarConstructorCore::GaragePoint);
+  t.field("RaceTrackPoint", &CarConstructorCore::RaceTrackPoint);
+  t.field("PreviewPartDummy", &CarConstructorCore::PreviewPartDummy);
+  t.field("PreviewCamera", &CarConstructorCore::PreviewCamera);
   t.field("ParamsKeeper", &CarConstructorCore::ParamsKeeper);
+  t.field("AnimCarParts", &CarConstructorCore::AnimCarParts);
   t.field("car_rigidbody", &CarConstructorCore::car_rigidbody);
+  t.field("CameraController", &CarConstructorCore::CameraController);
+  t.field("PreviewPartDummyDefPos", &CarConstructorCore::PreviewPartDummyDefPos);
+  t.field("PreviewPart", &CarConstructorCore::PreviewPart);
+  t.field("PartIndex", &CarConstructorCore::PartIndex);
+  t.field("Money", &CarConstructorCore::Money);
+  t.field("ColorSelected", &CarConstructorCore::ColorSelected);
+  t.field("BodyColors", &CarConstructorCore::BodyColors);
+  t.field("CarPaintMaterial", &CarConstructorCore::CarPaintMaterial);
+  t.field("RimPaintMaterial", &CarConstructorCore::RimPaintMaterial);
+  t.field("Buy", &CarConstructorCore::Buy);
+  t.field("Spray", &CarConstructorCore::Spray);
+  t.field("DoorCloseSound", &CarConstructorCore::DoorCloseSound);
+  t.field("DoorOpenSound", &CarConstructorCore::DoorOpenSound);
+  t.field("MountCursor", &CarConstructorCore::MountCursor);
+  t.field("TuneCursor", &CarConstructorCore::TuneCursor);
+  t.field("PaintCursor", &CarConstructorCore::PaintCursor);
+  t.field("AreNecessaryVarsAssigned", &CarConstructorCore::AreNecessaryVarsAssigned);
+  t.field("ConstructionModeInitialized", &CarConstructorCore::ConstructionModeInitialized);
+  t.field("RaceModeInitialized", &CarConstructorCore::RaceModeInitialized);
+  t.field("BodyShow", &CarConstructorCore::BodyShow);
+  t.field("SuspensionShow", &CarConstructorCore::SuspensionShow);
+  t.field("EngineShow", &CarConstructorCore::EngineShow);
+  t.field("gameMode", &CarConstructorCore::gameMode);
+  t.field("ClickAction", &CarConstructorCore::ClickAction);
+  t.field("Shop", &CarConstructorCore::Shop);
+  t.field("ChooseCar", &CarConstructorCore::ChooseCar);
+  t.field("RotationVector", &CarConstructorCore::RotationVector);
+  t.field("Timer", &CarConstructorCore::Timer);
+  t.field("RotatePart", &CarConstructorCore::RotatePart);
+  t.field("objectHit", &CarConstructorCore::objectHit);
+  t.field("PartToRotate", &CarConstructorCore::PartToRotate);
   t.field("Body", &CarConstructorCore::Body);
   t.field("Engine", &CarConstructorCore::Engine);
   t.field("Suspension", &CarConstructorCore::Suspension);
@@ -41,6 +80,18 @@ void CarConstructorCore::describe(wy::TypeBuilder<CarConstructorCore>& t) {
   t.method("checkSuspension", &CarConstructorCore::checkSuspension);
   t.method("checkBody", &CarConstructorCore::checkBody);
   t.method("PutPartsAtTheirPlaces", &CarConstructorCore::PutPartsAtTheirPlaces);
+  t.method("CheckMainVariables", &CarConstructorCore::CheckMainVariables);
+  t.method("DeactiveateCars", &CarConstructorCore::DeactiveateCars);
+  t.method("ConstructionModeInitialize", &CarConstructorCore::ConstructionModeInitialize);
+  t.method("MoveInactivePartsToGarage", &CarConstructorCore::MoveInactivePartsToGarage);
+  t.method("CreateList", &CarConstructorCore::CreateList);
+  t.method("MakePreviewPart", &CarConstructorCore::MakePreviewPart);
+  t.method("HideShowRoots", &CarConstructorCore::HideShowRoots);
+  t.method("OpenCloseParts", &CarConstructorCore::OpenCloseParts);
+  t.method("CloseOpenedParts", &CarConstructorCore::CloseOpenedParts);
+  t.method("ChangeCamera", &CarConstructorCore::ChangeCamera);
+  t.method("ChangeRaceCamera", &CarConstructorCore::ChangeRaceCamera);
+  t.method("RaceModeInitialize", &CarConstructorCore::RaceModeInitialize);
 }
 
 void CarConstructorCore::ShowTip(const std::string& Text, int TimeToShow, int fontSize, int BoxWidth) {
@@ -111,15 +162,6 @@ void CarConstructorCore::RecalculateMass() {
   wy::RigidBody* rb = car_rigidbody.get();
   if (!rb) rb = car->get_component<wy::RigidBody>();
   if (rb) rb->set_mass(static_cast<float>(car_mass));
-}
-
-void CarConstructorCore::bind_car(wy::SceneObject& car) {
-  Car = wy::ObjectRef(&car);
-  ParamsKeeper = wy::Ref<ParametersKeeper>(car.get_component<ParametersKeeper>());
-  car_rigidbody = wy::Ref<wy::RigidBody>(car.get_component<wy::RigidBody>());
-  wy::ObjectRef* roots[] = {&Body, &Engine, &Suspension};
-  for (size_t g = 0; g < 3; ++g)
-    *roots[g] = wy::ObjectRef(g < PartGroupNames.size() ? car.find_child(PartGroupNames[g]) : nullptr);
 }
 
 wy::SceneObject* CarConstructorCore::root_of(PartType group) const {

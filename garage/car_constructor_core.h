@@ -1,7 +1,10 @@
 #pragma once
-// The constructor: the rule book for mounting and unmounting parts on the current car, the
-// readiness checks that re-derive the car's records from what hangs below it, and placement.
+// The constructor: the garage set-up, the shop, paint, the pointer's picking and the switch to
+// driving; the rule book for mounting and unmounting parts on the current car, the readiness
+// checks that re-derive the car's records from what hangs below it, and placement.
 #include <array>
+#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -9,10 +12,19 @@
 #include "garage/parameters_keeper.h"
 #include "garage/tables.h"
 #include "platform/audio/sound_source.h"
+#include "platform/camera/camera.h"
 #include "platform/core/component.h"
+#include "platform/physics/physics_world.h"
 #include "platform/physics/rigid_body.h"
 
 namespace Morvik {
+
+class AnimatedCarParts;
+class CamControl;
+
+enum class GameMode { Garage, Driving };
+inline constexpr std::array<const char*, 2> game_mode_names{"Garage", "Driving"};
+inline std::span<const char* const> wy_enum_names(GameMode) { return game_mode_names; }
 
 class CarConstructorCore : public wy::Component {
   WY_COMPONENT(CarConstructorCore)
@@ -22,8 +34,36 @@ class CarConstructorCore : public wy::Component {
   wy::ObjectRef Car;
   wy::ObjectRef GarageGO;
   wy::ObjectRef ShopGO;
+  wy::ObjectRef CarsContainer;
+  wy::ObjectRef GaragePoint, RaceTrackPoint;
+  wy::ObjectRef PreviewPartDummy;
+  wy::Ref<wy::Camera> PreviewCamera;
   wy::Ref<ParametersKeeper> ParamsKeeper;
+  wy::Ref<AnimatedCarParts> AnimCarParts;
   wy::Ref<wy::RigidBody> car_rigidbody;
+  wy::Ref<CamControl> CameraController;
+  wy::Vec3 PreviewPartDummyDefPos{};
+  wy::ObjectRef PreviewPart;
+  int PartIndex = 0;
+  int Money = 8500;
+  int ColorSelected = 0;
+  std::vector<wy::Color> BodyColors;
+  std::string CarPaintMaterial, RimPaintMaterial;  // source material names
+  wy::Ref<wy::SoundSource> Buy, Spray, DoorCloseSound, DoorOpenSound;
+  std::string MountCursor, TuneCursor, PaintCursor;  // texture names
+  bool AreNecessaryVarsAssigned = false;
+  bool ConstructionModeInitialized = false;
+  bool RaceModeInitialized = false;
+  bool BodyShow = false, SuspensionShow = false, EngineShow = false;
+  GameMode gameMode = GameMode::Garage;
+  int ClickAction = 0;  // 0 mount, 1 tune, 2 paint
+  bool Shop = false, ChooseCar = false;
+  wy::Vec3 RotationVector{};
+  float Timer = 0;
+  bool RotatePart = false;
+  wy::ObjectRef objectHit;
+  wy::ObjectRef PartToRotate;
+  std::optional<wy::RaycastHit> hit;  // the pointer ray's last result
   wy::ObjectRef Body, Engine, Suspension;
   wy::ObjectRef RootGO;
   wy::ObjectRef Parent;
@@ -63,8 +103,31 @@ class CarConstructorCore : public wy::Component {
   void checkBody();
   void PutPartsAtTheirPlaces();
 
-  // Makes `car` the current car: its registry, rigid body and part roots.
-  void bind_car(wy::SceneObject& car);
+  // Set-up, shop and paint.
+  void on_first_tick() override;
+  void CheckMainVariables();
+  void DeactiveateCars();
+  void ConstructionModeInitialize();
+  void MoveInactivePartsToGarage();
+  void CreateList();
+  void BuyPart(CarPart* Part);
+  void MakePreviewPart();
+  void PaintPart(wy::SceneObject* GO);
+
+  // Picking, views and modes.
+  void on_tick() override;
+  void RayCasting();
+  void Hightlight(wy::SceneObject* GO);
+  void UnHightlight(wy::SceneObject* GO);
+  void SetCursor(const std::string* cursor);
+  void HideShowRoots();
+  void OpenClosePart(wy::SceneObject* GO);
+  void OpenCloseParts();
+  void CloseOpenedParts();
+  void ChangeCamera(int type);
+  void ChangeRaceCamera();
+  void RaceModeInitialize();
+
   // The part root of a group, or null when the car has none.
   wy::SceneObject* root_of(PartType group) const;
   // The registry's record of a part's wheel: the last one at the part's location.
@@ -84,6 +147,13 @@ class CarConstructorCore : public wy::Component {
   void place_suspension_part(CarPart& p);
   void place_body_or_engine_part(CarPart& p);
   void reload_car_parts();
+  void bind_car(wy::SceneObject& car);
+  void record_default_poses(wy::SceneObject* root);
+  void put_car_at(wy::SceneObject* point, std::string_view missing_warning, bool origin_without);
+  void set_brakes(float torque);
+  void click(CarPart& p);
+  void set_group_layer(PartType group, int layer);
+  bool switch_refused();
 };
 
 }  // namespace Morvik

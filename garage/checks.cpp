@@ -1,5 +1,6 @@
 // The readiness checks: the car's records, power, driven wheels, springs and brakes are read
 // again from the parts below it, and three verdicts say what is complete.
+#include "garage/animated_car_parts.h"
 #include "garage/car_constructor_core.h"
 
 namespace Morvik {
@@ -41,8 +42,11 @@ void CarConstructorCore::checkEngine() {
   Engine = wy::ObjectRef(root);
   engine& rec = pk->Engine;
   rec.MotorPower = 0;
+  AnimatedCarParts* anim = AnimCarParts.get();
+  if (anim) anim->SpinningParts.clear();
   for (CarPart* p : parts_below(root)) {
     if (p->AddPower) rec.MotorPower += static_cast<float>(p->AddingPower);
+    if (anim && p->spinning) anim->SpinningParts.emplace_back(p);
     if (wy::ObjectRef* slot = rec.slot(p->engineparttype)) *slot = wy::ObjectRef(&p->object());
   }
   clear_stale(rec.EngineBlock);

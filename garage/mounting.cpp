@@ -205,6 +205,7 @@ void CarConstructorCore::UnMountPart(CarPart* GO, bool WithSound, bool ChangePar
   if (std::none_of(InactiveCarParts.begin(), InactiveCarParts.end(), [&](const wy::Ref<CarPart>& r) { return r.get() == GO; }))
     InactiveCarParts.emplace_back(GO);
   GO->IsOpen = false;
+  if (PartToRotate.get() == &GO->object()) RotatePart = false;  // its swing ends with it
   GO->object().set_active(false);
   RecalculateMass();
   if (wy::SceneObject* garage = GarageGO.get()) GO->object().set_parent(garage, true);

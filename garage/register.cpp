@@ -1,5 +1,7 @@
 #include "garage/register.h"
 
+#include "garage/animated_car_parts.h"
+#include "garage/cam_control.h"
 #include "garage/car_constructor_core.h"
 #include "garage/car_part.h"
 #include "garage/parameters_keeper.h"
@@ -11,6 +13,8 @@ void register_garage_types() {
   r.add<CarPart>();
   r.add<ParametersKeeper>();
   r.add<CarConstructorCore>();
+  r.add<AnimatedCarParts>();
+  r.add<CamControl>();
 }
 
 }  // namespace Morvik

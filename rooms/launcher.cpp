@@ -5,7 +5,8 @@
 #include "platform/core/resources.h"
 #include "platform/core/world.h"
 #include "platform/net/network.h"
-#include "platform/prefs/preferences.h"
+#include "platform/net/network_config.h"
+#include "frontend/stored_prefs.h"
 #include "platform/ui/input_field.h"
 #include "platform/ui/label.h"
 #include "rooms/list_items.h"
@@ -55,6 +56,8 @@ Launcher* Launcher::Instance(wy::World& w) {
 
 std::vector<wy::RoomInfo>& Launcher::cachedRoomList(wy::World& w) { return w.get<LauncherSlot>().rooms; }
 
+wy::NetworkConfig& Launcher::ServerConfig() { return world().get<wy::NetworkConfig>(); }
+
 void Launcher::clear_cache() { cachedRoomList(world()).clear(); }
 
 void Launcher::open(std::string_view name) {
@@ -62,7 +65,7 @@ void Launcher::open(std::string_view name) {
 }
 
 void Launcher::on_create() {
-  REGION = world().get<wy::Preferences>().get_string(pref::REGION);
+  REGION = read_pref(world(), prefkey::REGION);
   roomOptions_.max_players = kRoomMaxPlayers;
   world().get<wy::Network>().settings().automatically_sync_scene = true;
   // A player joining a running room sees it as its members do.
@@ -71,9 +74,9 @@ void Launcher::on_create() {
 }
 
 void Launcher::on_first_tick() {
-  language = world().get<wy::Preferences>().get_string(pref::Language);
+  language = read_pref(world(), prefkey::Language);
   clear_cache();
-  auto& config = world().get<ServerConfig>();
+  wy::NetworkConfig& config = ServerConfig();
   if (const RegionRow* row = region_row(REGION)) {
     config.fixed_region = std::string(row->code);
     world().log().info("{}", row->log);

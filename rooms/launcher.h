@@ -13,16 +13,10 @@ namespace wy {
 class Label;
 class NetworkView;
 class RichInputField;
+struct NetworkConfig;
 }  // namespace wy
 
 namespace game {
-
-// The launcher's copy of the networking settings: the application id and version, and the
-// region it connects in (set from "REGION" before each connect).
-struct ServerConfig {
-  std::string app_version = "1";
-  std::string fixed_region = "eu";
-};
 
 class Launcher : public wy::Component, public wy::NetworkListener {
   WY_COMPONENT(Launcher)
@@ -45,6 +39,9 @@ class Launcher : public wy::Component, public wy::NetworkListener {
   // launcher of the world.
   static std::vector<wy::RoomInfo>& cachedRoomList(wy::World& w);
   const wy::RoomOptions& roomOptions() const { return roomOptions_; }
+  // The networking settings the launcher connects with: the world's copy, whose fixed region
+  // the first tick sets from "REGION".
+  wy::NetworkConfig& ServerConfig();
 
   // Click handlers.
   void CreateRoom();

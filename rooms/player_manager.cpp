@@ -3,7 +3,7 @@
 #include "platform/core/world.h"
 #include "platform/net/network.h"
 #include "platform/net/network_view.h"
-#include "platform/prefs/preferences.h"
+#include "frontend/stored_prefs.h"
 #include "rooms/spawn_registry.h"
 #include "shared/prefs.h"
 
@@ -18,7 +18,7 @@ void PlayerManager::describe(wy::TypeBuilder<PlayerManager>& t) {
 
 void PlayerManager::on_first_tick() {
   PV = object().get_component<wy::NetworkView>();
-  i = world().get<wy::Preferences>().get_int(pref::chosenSkin1, 0);
+  i = read_pref(world(), prefkey::chosenSkin1);
   if (!PV || !PV->is_mine()) return;
   if (AllCharacters.empty()) {
     world().log().warn("{}: AllCharacters is empty; no player is created", describe_location());

@@ -1,7 +1,7 @@
 #include "rooms/setregion.h"
 
 #include "platform/core/world.h"
-#include "platform/prefs/preferences.h"
+#include "frontend/stored_prefs.h"
 #include "shared/prefs.h"
 
 namespace game {
@@ -13,9 +13,9 @@ void setregion::describe(wy::TypeBuilder<setregion>& t) {
   t.method("ASIA", &setregion::ASIA);
 }
 
-void setregion::Europe() { world().get<wy::Preferences>().set_string(pref::REGION, "eu"); }
-void setregion::Russia() { world().get<wy::Preferences>().set_string(pref::REGION, "ru"); }
-void setregion::USA() { world().get<wy::Preferences>().set_string(pref::REGION, "us"); }
-void setregion::ASIA() { world().get<wy::Preferences>().set_string(pref::REGION, "asia"); }
+void setregion::Europe() { write_pref(world(), prefkey::REGION, "eu"); }
+void setregion::Russia() { write_pref(world(), prefkey::REGION, "ru"); }
+void setregion::USA() { write_pref(world(), prefkey::REGION, "us"); }
+void setregion::ASIA() { write_pref(world(), prefkey::REGION, "asia"); }
 
 }  // namespace game

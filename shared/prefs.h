@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -135,21 +136,18 @@ struct TypedPref {
   static constexpr PrefType type = std::is_same_v<T, int>     ? PrefType::int_
                                    : std::is_same_v<T, float> ? PrefType::float_
                                                               : PrefType::string;
-  // The row by its place in the table: a pointer test in a constant expression is refused
-  // by some compilers under the sanitizers.
-  std::size_t index;
-  consteval explicit TypedPref(std::string_view key) : index(place_of(key)) {
-    if (index >= kPrefKeys.size() || kPrefKeys[index].type != type) throw "typed preference key of another type than its row";
+  const PrefKey* row;
+  consteval explicit TypedPref(std::string_view key) : row(&kPrefKeys[index_of(key)]) {
+    if (row->type != type) throw "typed preference key of another type than its row";
   }
-  constexpr const PrefKey& row() const { return kPrefKeys[index]; }
-  constexpr std::string_view key() const { return row().key; }
-
- private:
-  static constexpr std::size_t place_of(std::string_view key) {
-    std::size_t i = 0;
-    while (i < kPrefKeys.size() && kPrefKeys[i].key != key) ++i;
-    return i;
+  // By index, not by find_pref(): comparing a constant's address with null is not a constant
+  // expression in every compiler mode (sanitized builds).
+  static consteval std::size_t index_of(std::string_view key) {
+    for (std::size_t i = 0; i < kPrefKeys.size(); ++i)
+      if (kPrefKeys[i].key == key) return i;
+    throw "typed preference key naming no row";
   }
+  constexpr std::string_view key() const { return row->key; }
 };
 using IntPref = TypedPref<int>;
 using FloatPref = TypedPref<float>;

@@ -32,6 +32,7 @@ inline constexpr std::string_view BoxColliderVodila = "BoxColliderVodila";
 inline constexpr std::string_view CamRigFind = "CamRigFind";
 inline constexpr std::string_view CameraTarget = "CameraTarget";
 inline constexpr std::string_view GroupCameraTarget = "GroupCameraTarget";
+inline constexpr std::string_view GameController = "GameController";  // the offline delivery point
 
 // Loose parts lying free.
 inline constexpr std::string_view Czulindr = "Czulindr";
@@ -189,6 +190,7 @@ inline constexpr std::array kTags{
     TagInfo{tag::CamRigFind, kSharedObject},
     TagInfo{tag::CameraTarget, kSharedObject},
     TagInfo{tag::GroupCameraTarget, kSharedObject},
+    TagInfo{tag::GameController, kSharedObject},
     // Loose parts lying free.
     TagInfo{tag::Czulindr, kLoosePart},
     TagInfo{tag::Crunk, kLoosePart},

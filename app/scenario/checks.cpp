@@ -4,6 +4,8 @@
 #include "app/scenario/executor.h"
 #include "app/scenario/grammar.h"
 #include "app/scenario/targets.h"
+#include "platform/animation/animator.h"
+#include "platform/net/network_view.h"
 #include "platform/ui/button.h"
 #include "platform/ui/label.h"
 
@@ -149,6 +151,7 @@ Executor::Reading Executor::read_property(int client, SceneObject& o, const Subj
     case Subject::Prop::local_position: r.found = o.local_position(); r.kind = FieldKind::Vec3; break;
     case Subject::Prop::local_rotation: r.found = o.local_rotation(); r.kind = FieldKind::Quat; break;
     case Subject::Prop::text: r.found = text_of(o); break;
+    case Subject::Prop::material: return read_material(o, s);
     case Subject::Prop::reachable: {
       auto* b = o.get_component<Button>();
       if (!b) throw Failure{fmt::format("{} has no Button", o.path())};
@@ -156,8 +159,30 @@ Executor::Reading Executor::read_property(int client, SceneObject& o, const Subj
       r.kind = FieldKind::Bool;
       break;
     }
+    case Subject::Prop::anim: return read_anim(o, s.field);
+    case Subject::Prop::owner: {
+      auto* v = o.get_component<NetworkView>();
+      if (!v) throw Failure{fmt::format("{} has no NetworkView", o.path())};
+      r.found = v->owner_actor();
+      r.kind = FieldKind::Int;
+      break;
+    }
   }
   return r;
+}
+
+Executor::Reading Executor::read_anim(SceneObject& o, const std::string& name) {
+  auto* a = o.get_component<Animator>();
+  if (!a) throw Failure{fmt::format("{} has no Animator", o.path())};
+  const std::optional<AnimParamKind> kind = a->parameter_kind(name);
+  if (!kind) throw Failure{fmt::format("the Animator of {} has no parameter \"{}\"", o.path(), name)};
+  switch (*kind) {
+    case AnimParamKind::number: return Reading{a->get_float(name), FieldKind::Float, {}};
+    case AnimParamKind::integer: return Reading{a->get_integer(name), FieldKind::Int, {}};
+    case AnimParamKind::boolean: return Reading{a->get_bool(name), FieldKind::Bool, {}};
+    case AnimParamKind::trigger: return Reading{a->get_trigger(name), FieldKind::Bool, {}};
+  }
+  return Reading{};
 }
 
 // A declared field through reflection, or one element or the length of a list field, or a

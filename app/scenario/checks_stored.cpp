@@ -1,14 +1,13 @@
 // Checks of what a client keeps outside its scene objects: shared materials by name, its
 // stored preferences, the scene it shows and its networking state.
-#include <cmath>
 #include <fmt/format.h>
-#include <limits>
 
 #include "app/scenario/executor.h"
 #include "app/scenario/grammar.h"
 #include "platform/prefs/preferences.h"
 #include "platform/net/network.h"
 #include "platform/render/material.h"
+#include "platform/save/save_store.h"
 #include "platform/scene/scene_manager.h"
 
 namespace wy::scenario {
@@ -16,12 +15,9 @@ namespace {
 
 // What a preference holds, in the type it was stored with; unset when it is missing.
 Value stored_value(Preferences& p, const std::string& key) {
-  if (!p.has_key(key)) return {};
-  const float f = p.get_float(key, std::numeric_limits<float>::quiet_NaN());
-  if (!std::isnan(f)) return f;  // a float is never stored as NaN
-  static const std::string none = "\x01(not a string)";
-  if (std::string s = p.get_string(key, none); s != none) return s;
-  return p.get_int(key);
+  const PrefValue* v = p.stored(key);
+  if (!v) return {};
+  return std::visit([](const auto& x) { return Value(x); }, *v);
 }
 
 }  // namespace
@@ -55,6 +51,15 @@ void Executor::expect_pref(const Command& c) {
   std::string e;
   if (!parse_value(value_text(a, 3), *kind_of(found), want, e)) throw Failure{fmt::format("{}: {}", subject, e)};
   expect_holds(c, subject, found, *parse_op(a[2].text), want);
+}
+
+// `expect C save exists|absent`: the client's save file, by the store's one name.
+void Executor::expect_save(const Command& c) {
+  const SaveStore& store = session_->world(c.client).get<SaveStore>();
+  const bool want = c.args[1].text == "exists";
+  if (store.exists() != want)
+    throw Failure{fmt::format("client {}: expected the save file {} to {}, found it {}", c.client, store.file_name(),
+                              want ? "exist" : "be absent", want ? "absent" : "there")};
 }
 
 }  // namespace wy::scenario

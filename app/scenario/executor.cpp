@@ -71,6 +71,9 @@ void Executor::start_session() {
   session_ = std::make_unique<Session>(config_, trace);
   std::string error;
   if (!session_->start(error)) throw Failure{"set-up: " + error};
+  if (config_.screen_width > 0)
+    for (int i = 1; i <= session_->clients(); ++i)
+      session_->world(i).get<Input>().inject().screen_size(config_.screen_width, config_.screen_height);
 }
 
 std::string Executor::log_tail(int client) {

@@ -73,10 +73,20 @@ class Executor {
   void expect_material(const Command& c);
   void expect_pref(const Command& c);
   void expect_scene(const Command& c);
+  void expect_save(const Command& c);
   void expect_net(const Command& c);
   void expect_anim(const Command& c);
   void expect_sound(const Command& c);
   void remember(const Command& c);
+
+  // The garage's pointer, screen and cursor (garage_commands.cpp).
+  void setup_screen(const Command& c);
+  void act_gui_pointer(const Command& c);
+  void act_gui_click(const Command& c);
+  void act_scroll(const Command& c);
+  void act_part_pointer(const Command& c);
+  void expect_played(const Command& c);
+  void expect_cursor(const Command& c);
 
  private:
   // What a check reads of a subject, and the kind its VALUE is read as.
@@ -123,7 +133,12 @@ class Executor {
   static Located locate(Value& whole, const FieldInfo& f, const Subject& s);
   const Value* remembered(const std::vector<Token>& args, size_t first) const;
   Reading read_property(int client, SceneObject& o, const Subject& s, const std::string& text);
+  Reading read_anim(SceneObject& o, const std::string& name);
   Reading read_field(int client, SceneObject& o, const Subject& s, const std::string& text);
+  static Reading read_material(SceneObject& o, const Subject& s);
+  // A screen point whose main-camera ray, layer 2 skipped, meets `o`'s collider first.
+  Vec2 part_point(int client, SceneObject& o);
+  Vec2 gui_point(int client, const Command& c);
   void expect_holds(const Command& c, const std::string& subject, const Value& found, Op op, const Value& expected);
 
   struct Press {

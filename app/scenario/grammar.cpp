@@ -107,6 +107,14 @@ bool expect_pref_ok(const Command& c, std::string& e) {
   return false;
 }
 
+// `expect C save exists|absent`
+bool expect_save_ok(const Command& c, std::string& e) {
+  const auto& a = c.args;
+  if (a.size() == 2 && (a[1].text == "exists" || a[1].text == "absent")) return true;
+  e = "expected: expect C save exists|absent";
+  return false;
+}
+
 // `expect C scene ==|!= NAME|INDEX`
 bool expect_scene_ok(const Command& c, std::string& e) {
   const auto& a = c.args;
@@ -250,6 +258,29 @@ bool set_ok(const Command& c, std::string& e) {
   return false;
 }
 
+// `gui-pointer|gui-click C X Y`: GUI pixels, from the top left.
+bool gui_point_ok(const Command& c, std::string& e) {
+  return float_ok(c.args[0], e, 0, 100'000) && float_ok(c.args[1], e, 0, 100'000);
+}
+
+// `expect C played TARGET [OP] COUNT`
+bool expect_played_ok(const Command& c, std::string& e) {
+  const auto& a = c.args;
+  if (a.size() != 3 && a.size() != 4) {
+    e = "expected: expect C played TARGET [OP] COUNT";
+    return false;
+  }
+  return target_ok(a[1], e) && (a.size() == 3 || op_ok(a[2], e)) && int_ok(a.back(), e, 0, 1'000'000'000);
+}
+
+// `expect C cursor == NAME|system`
+bool expect_cursor_ok(const Command& c, std::string& e) {
+  const auto& a = c.args;
+  if (a.size() == 3 && a[1].text == "==" && !a[1].quoted && !a[2].text.empty()) return true;
+  e = "expected: expect C cursor == NAME|system";
+  return false;
+}
+
 using E = Executor;
 using C = const Command&;
 using S = std::string&;
@@ -272,6 +303,8 @@ const std::array kGrammar{
             },
             &E::setup_spawn},
     Grammar{"clients", setup, false, 1, 1, "clients N", [](C c, S e) { return int_ok(c.args[0], e, 1, 8); }, &E::setup_clients},
+    Grammar{"screen", setup, false, 2, 2, "screen W H",
+            [](C c, S e) { return int_ok(c.args[0], e, 16, 16'384) && int_ok(c.args[1], e, 16, 16'384); }, &E::setup_screen},
     Grammar{"tolerance", action, false, 1, 1, "tolerance X", [](C c, S e) { return float_ok(c.args[0], e, 0.0f, 1e6f); }, &E::act_tolerance},
     Grammar{"frames", action, false, 1, 1, "frames N", [](C c, S e) { return int_ok(c.args[0], e, 0, 1'000'000); }, &E::act_frames},
     Grammar{"aim", action, true, 1, 2, "aim C TARGET [DISTANCE]",
@@ -282,6 +315,12 @@ const std::array kGrammar{
     Grammar{"pointer-up", action, true, 1, 1, "pointer-up C TARGET", first_target_ok, &E::act_pointer},
     Grammar{"pointer-move", action, true, 1, 1, "pointer-move C X,Y", [](C c, S e) { return point_ok(c.args[0], e); },
             &E::act_pointer_move},
+    Grammar{"gui-pointer", action, true, 2, 2, "gui-pointer C X Y", gui_point_ok, &E::act_gui_pointer},
+    Grammar{"gui-click", action, true, 2, 2, "gui-click C X Y", gui_point_ok, &E::act_gui_click},
+    Grammar{"scroll", action, true, 1, 1, "scroll C NOTCHES", [](C c, S e) { return float_ok(c.args[0], e, -1000, 1000); },
+            &E::act_scroll},
+    Grammar{"hover-part", action, true, 1, 1, "hover-part C TARGET", first_target_ok, &E::act_part_pointer},
+    Grammar{"click-part", action, true, 1, 1, "click-part C TARGET", first_target_ok, &E::act_part_pointer},
     Grammar{"touch", action, true, 2, 3, "touch C FINGER down|move|up X,Y", touch_ok, &E::act_touch},
     Grammar{"tap", action, true, 1, 1, "tap C TARGET", first_target_ok, &E::act_tap},
     Grammar{"joystick", action, true, 2, 2, "joystick C X Y",
@@ -335,10 +374,13 @@ const std::array kExpectForms{
     ExpectForm{"count", "expect C count #TAG|NAME OP N", count_ok, &E::expect_count},
     ExpectForm{"material", "expect C material NAME OP COLOUR", expect_material_ok, &E::expect_material},
     ExpectForm{"pref", "expect C pref KEY exists|absent|OP VALUE", expect_pref_ok, &E::expect_pref},
+    ExpectForm{"save", "expect C save exists|absent", expect_save_ok, &E::expect_save},
     ExpectForm{"scene", "expect C scene ==|!= NAME|INDEX", expect_scene_ok, &E::expect_scene},
     ExpectForm{"net.", "expect C net.PROPERTY OP VALUE", expect_net_ok, &E::expect_net},
     ExpectForm{"anim", "expect C anim TARGET PARAM OP VALUE", expect_anim_ok, &E::expect_anim},
     ExpectForm{"sound", "expect C sound CLIP [at X,Y,Z] [OP] COUNT", expect_sound_ok, &E::expect_sound},
+    ExpectForm{"played", "expect C played TARGET [OP] COUNT", expect_played_ok, &E::expect_played},
+    ExpectForm{"cursor", "expect C cursor == NAME|system", expect_cursor_ok, &E::expect_cursor},
 };
 
 }  // namespace

@@ -47,6 +47,7 @@ struct SessionConfig {
   std::vector<PrefSetting> prefs;
   std::vector<int> late;          // clients held back until they join
   bool record_calls = true;       // keep every remote call for the checks (long runs do not)
+  int screen_width = 0, screen_height = 0;  // `screen W H`; 0: the input's own size
 };
 
 // The room every online session plays in.

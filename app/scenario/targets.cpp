@@ -84,12 +84,14 @@ constexpr std::array kProps{
     PropName{"local_rotation", Subject::Prop::local_rotation},
     PropName{"text", Subject::Prop::text},
     PropName{"reachable", Subject::Prop::reachable},
+    PropName{"owner", Subject::Prop::owner},
 };
+constexpr std::string_view kAnimProp = ".anim.";
 
 std::string known_props() {
   std::string s;
   for (auto& p : kProps) s += fmt::format("{}.{}", s.empty() ? "" : ", ", p.name);
-  return s + ", :Component.field";
+  return s + ", .anim.NAME, :Component.field";
 }
 
 // Where the component part starts: the first ':' after the target (a `:Component` target
@@ -136,6 +138,27 @@ bool parse_field_name(std::string_view whole, std::string_view f, Subject& out, 
   return true;
 }
 
+// `TARGET.material[i].name|color|emission|texture`: one material of the object's renderer.
+constexpr std::string_view kMaterialMembers[] = {"name", "color", "emission", "texture"};
+bool parse_material_subject(std::string_view t, size_t at, Subject& out, std::string& error) {
+  std::string_view rest = t.substr(at + 10);  // after ".material["
+  const size_t close = rest.find(']');
+  int index = -1;
+  if (close != std::string_view::npos)
+    if (const auto i = parse_int(rest.substr(0, close))) index = *i;
+  const std::string_view member = close == std::string_view::npos ? std::string_view() : rest.substr(close + 1);
+  bool known = false;
+  for (auto m : kMaterialMembers) known = known || member == std::string(".") + std::string(m);
+  if (index < 0 || !known) {
+    error = fmt::format("\"{}\": expected TARGET.material[INDEX].name|color|emission|texture", t);
+    return false;
+  }
+  out.prop = Subject::Prop::material;
+  out.index = index;
+  out.members = {std::string(member.substr(1))};
+  return parse_target(t.substr(0, at), out.target, error);
+}
+
 }  // namespace
 
 bool parse_field_subject(std::string_view t, Subject& out, std::string& error) {
@@ -162,6 +185,8 @@ bool parse_field_subject(std::string_view t, Subject& out, std::string& error) {
 bool parse_subject(std::string_view t, Subject& out, std::string& error) {
   out = Subject{};
   if (component_colon(t) != std::string_view::npos) return parse_field_subject(t, out, error);
+  if (const size_t m = t.rfind(".material["); m != std::string_view::npos && m > 0)
+    return parse_material_subject(t, m, out, error);
   // `:Component.X`: X is a property of its object, else a field of the component.
   if (t.starts_with(":")) {
     const size_t dot = t.find('.');
@@ -177,6 +202,17 @@ bool parse_subject(std::string_view t, Subject& out, std::string& error) {
       out.component = out.target.key;
       return parse_field_name(t, x, out, error);
     }
+  }
+  // `TARGET.anim.NAME`: the name may hold no dot, the target may.
+  if (const size_t anim = t.rfind(kAnimProp); anim != std::string_view::npos && anim > 0) {
+    const auto name = t.substr(anim + kAnimProp.size());
+    if (name.empty() || name.find('.') != std::string_view::npos) {
+      error = fmt::format("\"{}\": expected TARGET.anim.NAME with a parameter name", t);
+      return false;
+    }
+    out.prop = Subject::Prop::anim;
+    out.field = std::string(name);
+    return parse_target(t.substr(0, anim), out.target, error);
   }
   const size_t dot = t.rfind('.');
   if (dot == std::string_view::npos || dot == 0) {

@@ -28,6 +28,9 @@ struct Subject {
     exists, active, active_in_hierarchy, tag, name, layer, parent, position, rotation, local_position,
     local_rotation, text, reachable, field,
     component_exists,  // TARGET:Component.exists
+    anim,              // TARGET.anim.NAME: a parameter of its animation controller (in `field`)
+    owner,             // TARGET.owner: the actor owning its network view
+    material,          // TARGET.material[i].name|color|emission|texture: index, then members[0]
   };
   Target target;
   Prop prop = Prop::exists;

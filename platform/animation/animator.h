@@ -1,6 +1,7 @@
 #pragma once
 // Animation state the game drives. Headless builds keep the state and its history; a renderer
 // later poses meshes from it.
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,6 +44,11 @@ class Animator : public Component {
   // Consumes a set trigger (as a transition taking it would); true when it was set.
   bool consume_trigger(std::string_view name);
   bool has_parameter(std::string_view name) const { return find(name) != nullptr; }
+  // The kind of a parameter, for readers that do not know it (the test tools).
+  std::optional<AnimParamKind> parameter_kind(std::string_view name) const {
+    const Param* p = find(name);
+    return p ? std::optional<AnimParamKind>(p->kind) : std::nullopt;
+  }
 
   void play(std::string_view state);
   const std::string& last_state() const { return last_state_; }

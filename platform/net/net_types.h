@@ -51,6 +51,7 @@ enum NetError : int {
   net_error_no_match = 5,
   net_error_not_connected = 6,
   net_error_invalid = 7,
+  net_error_server_full = 8,  // the relay holds as many rooms as it may
 };
 
 enum class RpcTarget { all, all_buffered };

@@ -39,6 +39,8 @@ void Network::stage(Stage s) {
     receive();
   } else if (s == Stage::end_of_frame) {
     write_streams();
+    // A frame's calls and stream updates leave together, once per frame.
+    if (link_) link_->flush();
   }
 }
 

@@ -242,6 +242,8 @@ struct Relay::Impl {
     }
     if (room_by_key.count(key(c.partition, name)))
       return fail(id, Op::create_room, net_error_name_taken, "Room name already taken");
+    if (settings.max_rooms > 0 && rooms.size() >= settings.max_rooms)
+      return fail(id, Op::create_room, net_error_server_full, "Too many rooms on this relay");
     Room r;
     r.seq = next_room_seq++;
     r.partition = c.partition;

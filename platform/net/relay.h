@@ -21,6 +21,7 @@ struct RelaySettings {
   size_t max_nickname = 32;        // characters
   WireLimits limits{};             // decoding caps for every message from a client
   int max_messages_per_second = 1000;  // per client; 0 for no cap. Over it: disconnected
+  size_t max_rooms = 0;            // rooms open at once on this relay; 0 for no cap
 };
 
 class RelayOutput {

@@ -20,6 +20,8 @@ class ClientTransport {
   virtual bool receive(std::vector<net::Bytes>& out) = 0;
   virtual void close() = 0;
   virtual int ping_ms() const = 0;
+  // Puts what send() queued on the wire now; the service calls it at the end of each frame.
+  virtual void flush() {}
 };
 
 // Opens a link for the given settings; null when no relay can be reached.

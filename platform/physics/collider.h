@@ -4,6 +4,7 @@
 // where its transform puts it. Only enabled colliders on active objects take part.
 #include <vector>
 
+#include "platform/core/bounds.h"
 #include "platform/core/component.h"
 #include "platform/core/scene_object.h"
 
@@ -49,6 +50,9 @@ class Collider : public Component {
   // The shape as the simulation builds it. An invalid shape logs what and where and
   // reports kind none; the collider then takes no part.
   virtual ColliderShape shape() const { return {}; }
+  // The world-axis box around the shape where its object stands now; valid from the moment
+  // the collider is added. Zero-sized at the object's position when the shape is unusable.
+  Bounds world_bounds() const;
 
   void on_enable() override;
   void on_disable() override;

@@ -3,16 +3,10 @@
 // built at run time (a convex hull for picking, say) take its vertices.
 #include <vector>
 
+#include "platform/core/bounds.h"
 #include "platform/core/component.h"
 
 namespace wy {
-
-struct Bounds {
-  Vec3 min{};
-  Vec3 max{};
-  Vec3 centre() const { return (min + max) * 0.5f; }
-  Vec3 size() const { return max - min; }
-};
 
 class MeshHolder : public Component {
   WY_COMPONENT(MeshHolder)

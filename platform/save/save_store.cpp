@@ -116,6 +116,39 @@ bool decode(const World& w, const json& j, FieldKind kind, const FieldInfo& f, V
   why = std::string("expected ") + to_string(kind) + ", got " + json_value::describe(j);
   return false;
 }
+// What a file would change, gathered before anything is applied.
+struct Plan {
+  struct Assign { Component* c; const FieldInfo* f; Value v; };
+  std::vector<Assign> fields;
+  std::vector<std::pair<Component*, bool>> enables;
+};
+
+// The members of one entry for `c`; false, with `why` naming the member, when one does not fit.
+bool plan_members(const World& w, Component& c, const json& members, Plan& plan, std::string& why) {
+  const TypeInfo& info = c.type();
+  for (auto f = members.begin(); f != members.end(); ++f) {
+    if (info.saves_enabled() && f.key() == TypeInfo::kEnabledMember) {
+      if (!f.value().is_boolean()) {
+        why = "\"enabled\" is not a bool";
+        return false;
+      }
+      plan.enables.push_back({&c, f.value().get<bool>()});
+      continue;
+    }
+    const FieldInfo* field = info.field(f.key());
+    if (!field || !field->saved) {
+      why = "\"" + f.key() + "\" is not a save member";
+      return false;
+    }
+    Value v;
+    if (!decode(w, f.value(), field->kind, *field, v, why)) {
+      why = "field \"" + f.key() + "\": " + why;
+      return false;
+    }
+    plan.fields.push_back({&c, field, std::move(v)});
+  }
+  return true;
+}
 }  // namespace
 
 SaveStore::SaveStore(World& w) : world_(w) {
@@ -212,9 +245,7 @@ bool SaveStore::load() {
   if (!doc.contains("entries") || !doc["entries"].is_array()) return reject("no entries");
 
   std::vector<Target> targets = marked(world_);
-  struct Assign { Component* c; const FieldInfo* f; Value v; };
-  std::vector<Assign> plan;
-  std::vector<std::pair<Component*, bool>> enables;
+  Plan plan;
   size_t skipped = 0;
   for (size_t i = 0; i < doc["entries"].size(); ++i) {
     const json& e = doc["entries"][i];
@@ -233,26 +264,14 @@ bool SaveStore::load() {
       ++skipped;  // the scene no longer has (or no longer marks) it
       continue;
     }
-    const TypeInfo& info = it->component->type();
-    for (auto f = e["fields"].begin(); f != e["fields"].end(); ++f) {
-      if (info.saves_enabled() && f.key() == TypeInfo::kEnabledMember) {
-        if (!f.value().is_boolean()) return reject(at + " (" + type + " at " + path + "): \"enabled\" is not a bool");
-        enables.push_back({it->component, f.value().get<bool>()});
-        continue;
-      }
-      const FieldInfo* field = info.field(f.key());
-      if (!field || !field->saved) return reject(at + " (" + type + " at " + path + "): \"" + f.key() + "\" is not a save member");
-      Value v;
-      std::string why;
-      if (!decode(world_, f.value(), field->kind, *field, v, why))
-        return reject(at + " (" + type + " at " + path + "): field \"" + f.key() + "\": " + why);
-      plan.push_back({it->component, field, std::move(v)});
-    }
+    std::string why;
+    if (!plan_members(world_, *it->component, e["fields"], plan, why))
+      return reject(at + " (" + type + " at " + path + "): " + why);
   }
-  for (auto& a : plan)
+  for (auto& a : plan.fields)
     if (!a.f->set(*a.c, a.v))
       world_.log().warn("save file: field \"{}\" of {} did not take its value", a.f->name, a.c->describe_location());
-  for (auto& [c, on] : enables) c->set_enabled(on);
+  for (auto& [c, on] : plan.enables) c->set_enabled(on);
   if (skipped) world_.log().info("save file {}: {} entries name components this scene does not mark", file_, skipped);
   world_.log().info("save file {} loaded", file_);
   return true;

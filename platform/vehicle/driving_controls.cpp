@@ -2,6 +2,7 @@
 
 #include "platform/core/world.h"
 #include "platform/input/input.h"
+#include "platform/ui/canvas.h"
 #include "platform/vehicle/vehicle_controller.h"
 
 namespace wy {
@@ -13,9 +14,24 @@ VehicleController* DrivingControls::car() {
   return car_.get();
 }
 
+bool DrivingControls::shown() const {
+  if (!object().active_in_hierarchy()) return false;
+  for (const SceneObject* o = &object(); o; o = o->parent())
+    if (const Canvas* canvas = o->get_component<Canvas>(); canvas && !canvas->enabled()) return false;
+  return true;
+}
+
 void DrivingControls::on_tick() {
   VehicleController* c = car();
   if (!c) return;
+  // Hidden controls drive nothing, the keys included: the car would otherwise follow the keys
+  // of whichever client owns its view, seated or not.
+  if (!shown()) {
+    if (was_shown_) c->set_input(0, 0, 0);
+    was_shown_ = false;
+    return;
+  }
+  was_shown_ = true;
   auto held = [](const Ref<PedalButton>& b) { return b && b->held(); };
   bool throttle = held(throttle_button), brake = held(brake_button);
   bool left = held(left_button), right = held(right_button);

@@ -1,6 +1,7 @@
 #pragma once
 // On-screen driving controls (throttle, brake, left, right) and the desktop keys, acting on
-// the car tagged "PVCAR". Steering works only while the car's SteeringGate allows it.
+// the car tagged "PVCAR", only while every canvas they sit in is enabled. Steering works only
+// while the car's SteeringGate allows it.
 #include "platform/core/component.h"
 #include "platform/ui/pointer.h"
 
@@ -36,10 +37,12 @@ class DrivingControls : public Component {
   bool use_keys = true;
 
   void on_tick() override;
+  bool shown() const;
 
  private:
   VehicleController* car();
   Ref<VehicleController> car_;
+  bool was_shown_ = false;
 };
 
 }  // namespace wy

@@ -64,7 +64,7 @@ TEST(ScenarioRun, UnknownTargetsFieldsAndTypesAreErrors) {
       {"expect 2 #Nothing.active == true", "client 2 has no object tagged \"Nothing\""},
       {"expect 1 /Hud/none.active == true", "no object at \"/Hud/none\""},
       {"expect 1 :Warp.active == true", "no component type \"Warp\" is registered"},
-      {"expect 1 :AutoSave.active == true", "client 1 has no object with a AutoSave"},
+      {"expect 1 :SaveMark.active == true", "client 1 has no object with a SaveMark"},
       {"expect 1 Cam:VehicleCamera.speed == 1", "VehicleCamera declares no field \"speed\" (declared: target, mode"},
       {"expect 1 Crate:VehicleCamera.mode == 1", "/Crate has no VehicleCamera"},
       {"expect 1 Cam:VehicleCamera.mode == fast", "\"fast\" is not a whole number"},
@@ -81,6 +81,17 @@ TEST(ScenarioRun, UnknownTargetsFieldsAndTypesAreErrors) {
     RunResult r = run(std::string(c.line) + "\n");
     expect_failure(r, 5, {c.message});
   }
+}
+
+// Animation parameters read by their own kind; the owner of a view is an actor number.
+TEST(ScenarioRun, AnimationParametersAndViewOwners) {
+  RunResult r = run(
+      "expect 1 Gold.anim.isOpen == false\nexpect 2 Gold.anim.turnAngle == 0\n"
+      "expect 1 Crate.owner == 1\nexpect 2 Crate.owner == 1\nexpect 1 @player2.owner == 2\n");
+  EXPECT_TRUE(r.passed) << r.message;
+  expect_failure(run("expect 1 Gold.anim.speed == 1\n"), 5, {"has no parameter \"speed\""});
+  expect_failure(run("expect 1 Crate.anim.isOpen == true\n"), 5, {"/Crate has no Animator"});
+  expect_failure(run("expect 1 Gold.owner == 1\n"), 5, {"/Gold has no NetworkView"});
 }
 
 TEST(ScenarioRun, PressesObeyTheReachRuleAndRunBindings) {
@@ -275,6 +286,52 @@ TEST(ScenarioRun, AnimatorParametersAndPlayedSounds) {
   expect_failure(r, 5, {"plays of \"creak\""});
   r = run("expect 1 anim Crate isFun == true\n");
   expect_failure(r, 5, {"/Crate has no Animator"});
+}
+
+// The garage's commands on the Garage scene of the game itself.
+RunResult run_garage(const std::string& body) {
+  ParseResult p = parse_script("offline\nscene Garage\ncharacter none\nscreen 1280 720\ndt 0.02\nframes 1\n"
+                               "set 1 :CarConstructorCore.Car /Cars/Sedan\nset 1 /Cars/Sedan.active true\n"
+                               "call 1 \"Main Camera:CarConstructorCore.ConstructionModeInitialize\"\nframes 60\n" + body,
+                               "t.scn");
+  if (!p.script) {
+    RunResult r;
+    r.message = "parse: " + p.errors.at(0).message;
+    return r;
+  }
+  return run_script(*p.script, kScripts, RunSettings{});
+}
+
+TEST(ScenarioRun, GarageCommandsPointAtPartsClickGuiPixelsScrollAndReadMaterialsPlaysAndTheCursor) {
+  RunResult r = run_garage(
+      "expect 1 cursor == system\nhover-part 1 Hood\nframes 1\nexpect 1 :CarConstructorCore.objectHit == Hood\n"
+      "expect 1 cursor == Cursors/Mount\nexpect 1 Hood.material[0].emission == 0.5,0.5,0.5,1\n"
+      "expect 1 Hood.material[0].texture == \"\"\nexpect 1 \"Wheel FL.material[0].name\" == \"RimPaint (Instance)\"\n"
+      "expect 1 played \"Unmount Sound\" == 0\nclick-part 1 Hood\nframes 2\nexpect 1 Hood.active == false\n"
+      "expect 1 played \"Unmount Sound\" > 0\nscroll 1 3\nframes 1\nexpect 1 :CamControl.DistanceCam == 3\n"
+      "gui-pointer 1 640 700\nframes 1\nexpect 1 :CarConstructorCore.objectHit == \"Garage Floor\"\n"
+      "gui-click 1 640 700\nexpect 1 :CarConstructorCore.objectHit == \"Garage Floor\"\n");
+  EXPECT_TRUE(r.passed) << r.message;
+  r = run_garage("click-part 1 Cars\n");
+  expect_failure(r, 11, {"has no collider to point at"});
+  r = run_garage("set 1 :CarConstructorCore.ClickAction 0\nclick-part 1 \"Sedan Body\"\n");
+  expect_failure(r, 12, {"no point on client 1's screen sees /Cars/Sedan/Body/Sedan Body first", "meets"});
+  r = run_garage("expect 1 Hood.material[3].color == 1,1,1\n");
+  expect_failure(r, 11, {"has 1 materials, no [3]"});
+  r = run_garage("expect 1 Sedan.material[0].color == 1,1,1\n");
+  expect_failure(r, 11, {"has no Renderer"});
+}
+
+TEST(ScenarioRun, SaveFileChecks) {
+  RunResult r = run("expect 1 save absent\ncall 1 SaveHolder:AutoSave.auto_save\nexpect 1 save exists\n"
+                    "expect 2 save absent\ncall 1 SaveHolder:AutoSave.delete_save\nexpect 1 save absent\n");
+  EXPECT_TRUE(r.passed) << r.message;
+  EXPECT_EQ(r.checks, 4);
+  r = run("expect 1 save exists\n");
+  expect_failure(r, 5, {"client 1: expected the save file yard.save.json to exist, found it absent"});
+  r = run("expect 1 save maybe\n");
+  EXPECT_FALSE(r.passed);
+  EXPECT_NE(r.message.find("expected: expect C save exists|absent"), std::string::npos) << r.message;
 }
 
 TEST(ScenarioRun, SetupErrorsNameTheirCause) {

@@ -117,5 +117,20 @@ TEST(Executable, PrintsALoadErrorOnce) {
   EXPECT_EQ(out.find(error, first + 1), std::string::npos) << out;
 }
 
+TEST(Executable, RefusesAFaultyNetworkSettingsFileNamingIt) {
+  test::TempDir project, data;
+  project.write("scenes/build-list.json", R"({"scenes": [{"index": 0, "name": "A", "file": "a.json"}]})");
+  project.write("scenes/a.json", R"({"objects": []})");
+  project.write("settings/network.json", R"({"transport": "enet", "relays": {"eu": "127.0.0.1"}})");
+  const std::string args = "run --scene A --frames 1 --data-dir " + data.path().string() + " --project " + project.path().string();
+  auto [rc, out] = run(args);
+  EXPECT_EQ(rc, 1);
+  EXPECT_NE(out.find((project.path() / "settings" / "network.json").string()), std::string::npos) << out;
+  EXPECT_NE(out.find("not \"host:port\""), std::string::npos) << out;
+  project.write("settings/network.json", R"({"transport": "enet", "relays": {"eu": "127.0.0.1:7777"}})");
+  std::tie(rc, out) = run(args);
+  EXPECT_EQ(rc, 0) << out;
+}
+
 }  // namespace
 }  // namespace wy

@@ -128,6 +128,26 @@ TEST(ScenarioParse, ErrorsNameTheLine) {
       {"expect 1 :VehicleController.wheel_colliders..x == 1", "expected TARGET:Component.field, field[INDEX], field.member or field.count"},
       {"expect 1 :VehicleController.wheel_colliders[0]x == 1", "field.member or field.count"},
       {"set 1 :VehicleController.wheel_colliders.count 3", "the length of a list is not set"},
+      {"frames 1\nscreen 1280 720", "set-up command \"screen\" after the first action"},
+      {"screen 1280", "expected: screen W H"},
+      {"screen 0 720", "expected a whole number from 16"},
+      {"screen wide 720", "expected a whole number from 16"},
+      {"gui-pointer 1 -5 20", "expected a number from 0"},
+      {"gui-click 1 10,20", "expected: gui-click C X Y"},
+      {"gui-click 1 ten 20", "expected a number from 0"},
+      {"scroll 1 down", "expected a number from -1000 to 1000"},
+      {"hover-part 1", "expected: hover-part C TARGET"},
+      {"click-part 1 @ghost", "unknown target \"@ghost\""},
+      {"expect 1 Door.material[x].color == 1,1,1", "expected TARGET.material[INDEX].name|color|emission|texture"},
+      {"expect 1 Door.material[0].shine == 1", "expected TARGET.material[INDEX]"},
+      {"expect 1 Door.material[0] == 1", "expected TARGET.material[INDEX]"},
+      {"set 1 Door.material[0].color 1,1,1", "expected TARGET:Component.field, TARGET.tag"},
+      {"expect 1 played", "expected: expect C played TARGET [OP] COUNT"},
+      {"expect 1 played Spray often", "expected a whole number"},
+      {"expect 1 played Spray = 1", "expected an operator"},
+      {"expect 1 played @ghost 1", "unknown target \"@ghost\""},
+      {"expect 1 cursor != system", "expected: expect C cursor == NAME|system"},
+      {"expect 1 cursor ==", "expected: expect C cursor == NAME|system"},
   };
   for (const auto& c : cases) {
     auto r = parse_script(std::string("room 2\n") + c.body + "\n", "t.scn");
@@ -212,6 +232,10 @@ TEST(ScenarioSubjects, TargetsPropertiesAndFields) {
       {"PVCAR:VehicleController.wheel_colliders[2]", K::name, "PVCAR", P::field, "VehicleController", "wheel_colliders"},
       {":VehicleController.wheel_colliders.count", K::component, "VehicleController", P::field, "VehicleController",
        "wheel_colliders"},
+      {"DoorCarLF.anim.isOpen", K::name, "DoorCarLF", P::anim, "", "isOpen"},
+      {"/PVCAR/Steering/SteeringAnimation.anim.turnAngle", K::path, "/PVCAR/Steering/SteeringAnimation", P::anim, "",
+       "turnAngle"},
+      {"@player2.owner", K::player, "", P::owner, "", ""},
   };
   for (const auto& c : cases) {
     Subject s;
@@ -243,6 +267,8 @@ TEST(ScenarioSubjects, TargetsPropertiesAndFields) {
   EXPECT_EQ(s.target.player, 2);
   EXPECT_FALSE(parse_subject("@player0.tag", s, e));
   EXPECT_FALSE(parse_subject(".tag", s, e));
+  EXPECT_FALSE(parse_subject("Door.anim.", s, e));
+  EXPECT_FALSE(parse_subject("Door.anim.a.b", s, e));
 }
 
 }  // namespace

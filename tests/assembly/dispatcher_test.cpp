@@ -41,23 +41,25 @@ std::vector<KindCase> kind_cases() {
        },
        [](OfflineYard& y) { y.me->pick(Part::Crunk); },
        {{"Действие", "Action"}, Text{"Двигатель", "Engine"}, std::nullopt, {{"butt4", "CrunkCollect"}}, true, false}},
-      // The sit handler comes with the seats; until then only the take-out handler is bound.
       {"front seat",
        [](OfflineYard& y) -> wy::SceneObject& {
          add_part(y.w, Part::SeatDriver, {5, 1, 0});
          return add_target(y.w, by_tag("SeatOld1Pick"), {0, 1, 0});
        },
        {},
-       {{"Сесть", "Sit down"}, std::nullopt, Text{"Взять", "Take"}, {{"butt10", "PickSeatDriver"}}, false, true}},
+       {{"Сесть", "Sit down"}, std::nullopt, Text{"Взять", "Take"}, {{"butt4", "PickUp"}, {"butt10", "PickSeatDriver"}},
+        true, true}},
       {"rear seat", [](OfflineYard& y) -> wy::SceneObject& { return add_target(y.w, by_tag("ZadPass1"), {0, 1, 0}); },
-       {}, {{"Сесть", "Sit down"}, Text{"", ""}, std::nullopt, {}, false, false}},
+       {}, {{"Сесть", "Sit down"}, Text{"", ""}, std::nullopt, {{"butt4", "ZadPass1"}}, true, false}},
       {"handle, closed",
        [](OfflineYard& y) -> wy::SceneObject& { return add_target(y.w, by_tag("kapot2"), {0, 1, 0}); }, {},
-       {{"Открыть капот", "Open the hood"}, Text{"Капот", "The hood"}, std::nullopt, {}, false, false}},
+       {{"Открыть капот", "Open the hood"}, Text{"Капот", "The hood"}, std::nullopt, {{"butt4", "OpenKapot"}}, true,
+        false}},
       {"handle, open",
        [](OfflineYard& y) -> wy::SceneObject& { return add_target(y.w, by_tag("kapot2"), {0, 1, 0}); },
        [](OfflineYard& y) { *y.me->flag("kapotisOpen") = true; },
-       {{"Закрыть капот", "Close the hood"}, Text{"Капот", "The hood"}, std::nullopt, {}, false, false}},
+       {{"Закрыть капот", "Close the hood"}, Text{"Капот", "The hood"}, std::nullopt,
+        {{"butt4", "OpenKapot"}, {"butt4", "CloseKapot"}}, true, false}},
   };
 }
 
@@ -132,7 +134,7 @@ TEST(Dispatcher, MissStepClearsLabelsAndUnbindsButKeepsTheDropBinding) {
     y.w.step();
     aim(*y.me, crank);
     y.w.step();
-    ASSERT_EQ(y.action().listener_count() + y.take_out().listener_count(), 2u);
+    ASSERT_EQ(y.action().listener_count() + y.take_out().listener_count(), 3u);
     y.take_out_label().text = y.part_name().text = y.action_label().text = kBefore;
 
     // An object no row knows is a miss, like no hit at all.

@@ -6,17 +6,11 @@
 #include "platform/net/testing/room_harness.h"
 #include "platform/prefs/preferences.h"
 #include "platform/scene/scene_manager.h"
+#include "rooms/room_manager.h"
 #include "tests/platform/scene/temp_dir.h"
 
 namespace game {
 namespace {
-
-// Stands for the rooms module's manager: the exit reaches it only by its registered name.
-class RoomManagerStandIn : public wy::Component {
-  WY_COMPONENT_NAMED(RoomManagerStandIn, "RoomManager")
- public:
-  static void describe(wy::TypeBuilder<RoomManagerStandIn>&) {}
-};
 
 // The performer: a panel of the game scene that the menu's load destroys.
 class ExitPanel : public wy::Component {
@@ -29,32 +23,28 @@ class ExitPanel : public wy::Component {
 class ExitToMenu : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    wy::TypeRegistry::instance().add<RoomManagerStandIn>();
+    wy::TypeRegistry::instance().add<RoomManager>();
     wy::TypeRegistry::instance().add<ExitPanel>();
   }
   ExitToMenu() {
     dir.write("scenes/build-list.json", R"({"scenes": [{"index": 0, "name": "Menu", "file": "menu.json"},
-                                                       {"index": 2, "name": "Game", "file": "game.json"}]})");
+                                                       {"index": 3, "name": "Game", "file": "game.json"}]})");
     dir.write("scenes/menu.json", R"({"objects": []})");
     dir.write("scenes/game.json", R"({"objects": [{"id": 1, "name": "Panel", "components": [{"type": "ExitPanel"}]}]})");
   }
-  // A world in the game scene, with a scene-persistent room manager when asked.
+  // A world in a game scene, with the room manager of the lobby (scene-persistent) when asked.
   void enter_game(wy::World& w, bool room_manager = true) {
     w.get<wy::Preferences>().use_memory();
     auto& scenes = w.get<wy::SceneManager>();
     ASSERT_TRUE(scenes.open_project(dir.path()));
     ASSERT_TRUE(scenes.load_now("Game"));
     if (room_manager) {
-      wy::SceneObject& o = w.create_object("RoomManager");
-      o.add_component<RoomManagerStandIn>();
-      w.set_persistent(o);
+      w.create_object("RoomManager").add_component<RoomManager>();
+      ASSERT_NE(RoomManager::Instance(w), nullptr);
     }
   }
   static ExitPanel& panel(wy::World& w) { return *w.find_component<ExitPanel>(); }
-  static bool room_manager_lives(wy::World& w) {
-    auto* m = w.find_component<RoomManagerStandIn>(true);
-    return m && !m->object().destroyed();
-  }
+  static bool room_manager_lives(wy::World& w) { return RoomManager::Instance(w) != nullptr; }
   static bool in_menu(wy::World& w) { return w.get<wy::SceneManager>().active_name() == "Menu"; }
 
   wy::test::TempDir dir;
@@ -81,6 +71,12 @@ TEST_F(ExitToMenu, TheMastersPausePanelExitHandsTheRoomToTheSecondPlayer) {
   EXPECT_TRUE(h.net(0).in_room());
   EXPECT_FALSE(in_menu(h.world(1)));
   EXPECT_FALSE(pref_present(h.world(1), prefkey::ExitSplashScreen));
+
+  // The new master is itself the second entry: it hands nothing on.
+  panel(h.world(1)).exit(ExitFrom::death_screen);
+  EXPECT_TRUE(h.log(1).contains("set master client " + std::to_string(second) + " refused: not another player"));
+  h.step(5);
+  EXPECT_EQ(h.net(0).master_actor(), second);
 }
 
 TEST_F(ExitToMenu, ANonMastersDeathScreenExitAsksInVainAndWritesNoSplashKey) {

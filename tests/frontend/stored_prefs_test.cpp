@@ -95,33 +95,33 @@ struct Clash {
 };
 
 const Clash kClashes[] = {
-    {"value reader: a string coinsCount reads 0", &prefkey::coinsCount.row(),
+    {"value reader: a string coinsCount reads 0", prefkey::coinsCount.row,
      [](wy::Preferences& p) { p.set_string("coinsCount", "500"); },
      [](wy::World& w) {
        EXPECT_EQ(read_pref(w, prefkey::coinsCount), 0);
        EXPECT_FALSE(pref_present(w, prefkey::coinsCount));
      },
      "\"coinsCount\" is stored as a string, not an int; it reads as its default"},
-    {"value reader with its own default: an int volume reads the slider's 1", &prefkey::Volumee.row(),
+    {"value reader with its own default: an int volume reads the slider's 1", prefkey::Volumee.row,
      [](wy::Preferences& p) { p.set_int("Volumee", 0); },
      [](wy::World& w) { EXPECT_EQ(read_pref(w, prefkey::Volumee), 1.0f); },
      "\"Volumee\" is stored as an int, not a float"},
-    {"presence first: a string Sens counts as absent", &prefkey::Sens.row(),
+    {"presence first: a string Sens counts as absent", prefkey::Sens.row,
      [](wy::Preferences& p) { p.set_string("Sens", "fast"); },
      [](wy::World& w) { EXPECT_FALSE(pref_present(w, prefkey::Sens)); },
      "\"Sens\" is stored as a string, not a float; it counts as absent"},
-    {"presence first: an int username counts as absent", &prefkey::username.row(),
+    {"presence first: an int username counts as absent", prefkey::username.row,
      [](wy::Preferences& p) { p.set_int("username", 7); },
      [](wy::World& w) {
        EXPECT_FALSE(pref_present(w, prefkey::username));
        EXPECT_EQ(read_pref(w, prefkey::username), "");
      },
      "\"username\" is stored as an int, not a string; it counts as absent"},
-    {"presence only: a float offlineMode counts as present", &prefkey::offlineMode.row(),
+    {"presence only: a float offlineMode counts as present", prefkey::offlineMode.row,
      [](wy::Preferences& p) { p.set_float("offlineMode", 1.0f); },
      [](wy::World& w) { EXPECT_TRUE(pref_present(w, prefkey::offlineMode)); },
      "\"offlineMode\" is stored as a float, not an int; it counts as present"},
-    {"presence only: a string ads counts as present", &prefkey::ads.row(),
+    {"presence only: a string ads counts as present", prefkey::ads.row,
      [](wy::Preferences& p) { p.set_string("ads", "off"); },
      [](wy::World& w) { EXPECT_TRUE(pref_present(w, prefkey::ads)); },
      "\"ads\" is stored as a string, not an int; it counts as present"},

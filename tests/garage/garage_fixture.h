@@ -63,7 +63,8 @@ class Garage : public ::testing::Test {
     core->unMountSound = sound("unmount");
     core->ErrorSound = sound("error");
     w.end_batch();
-    core->bind_car(*car);
+    core->Car = wy::ObjectRef(car);
+    core->ConstructionModeInitialize();
   }
 
   // The shafts' and the steering wheel's dummies sit inside their group's root, as on a real car.

@@ -41,11 +41,9 @@ struct Loaded {
   ParametersKeeper& use(const char* car) {
     wy::SceneObject* o = w.find_path(std::string("/Cars/") + car);
     EXPECT_NE(o, nullptr);
-    core->bind_car(*o);
-    core->checkEngine();
-    core->checkSuspension();
-    core->checkBody();
-    core->RecalculateMass();
+    o->set_active(true);
+    core->Car = wy::ObjectRef(o);
+    core->ConstructionModeInitialize();
     return *core->ParamsKeeper.get();
   }
 

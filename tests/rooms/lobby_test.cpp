@@ -3,6 +3,7 @@
 
 #include <set>
 
+#include "platform/net/network_config.h"
 #include "platform/ui/input_field.h"
 #include "platform/ui/label.h"
 #include "rooms/launcher.h"
@@ -49,11 +50,11 @@ TEST(Launcher, FirstTickSetsTheRegionOfTheStoredValue) {
     SCOPED_TRACE(stored);
     RoomsWorld r;
     r.w.get<wy::Preferences>().set_string("REGION", stored);
-    r.w.get<ServerConfig>().fixed_region = "eu";
+    r.w.get<wy::NetworkConfig>().fixed_region = "eu";
     r.w.create_object("Launcher").add_component<Launcher>();
     r.w.step();
     const bool known = std::string(stored) == "asia";
-    EXPECT_EQ(r.w.get<ServerConfig>().fixed_region, known ? "asia" : "eu");
+    EXPECT_EQ(r.w.get<wy::NetworkConfig>().fixed_region, known ? "asia" : "eu");
     EXPECT_EQ(r.w.log().contains("Connecting to ASIA region"), known);
     EXPECT_FALSE(r.w.log().contains("Connecting to EU region"));
   }

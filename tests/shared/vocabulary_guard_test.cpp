@@ -7,6 +7,7 @@
 
 #include "shared/claim_calls.h"
 #include "shared/dispatch_table.h"
+#include "shared/economy_calls.h"
 #include "shared/drop_step.h"
 #include "shared/fit_table.h"
 #include "shared/hud.h"
@@ -16,6 +17,7 @@
 #include "shared/prompts.h"
 #include "shared/remote_calls.h"
 #include "shared/seats.h"
+#include "shared/tags.h"
 #include "tests/shared/vocabulary_list.h"
 
 namespace {
@@ -255,6 +257,17 @@ TEST(VocabularyList, RelayAndStandCalls) {
   const auto& occupancy = records("occupancy");
   ASSERT_EQ(occupancy.size(), kSeatOccupancyCalls.size());
   for (std::size_t i = 0; i < occupancy.size(); ++i) EXPECT_EQ(str(kSeatOccupancyCalls[i]), occupancy[i][0]);
+}
+
+TEST(VocabularyList, EconomyCallsAndTheDeliveryPointTag) {
+  const auto& calls = records("econcall");
+  ASSERT_EQ(calls.size(), kEconomyCalls.size());
+  for (std::size_t i = 0; i < calls.size(); ++i) {
+    EXPECT_EQ(str(kEconomyCalls[i].name), calls[i][0]);
+    EXPECT_EQ(str(kEconomyCalls[i].receiver_type), calls[i][1]);
+  }
+  ASSERT_EQ(records("shoptag").size(), 1u);
+  EXPECT_EQ(str(tag::GameController), records("shoptag")[0][0]);
 }
 
 TEST(VocabularyList, SeatsAndOpenings) {

@@ -78,6 +78,8 @@ def rig(name, at, mass):
     root.child(Obj("Skid Sound")).add("SoundSource", clip="garage_skid", loop=True)
     # The registry first: the car's other scripts read what its ticks leave.
     root.components.insert(1, _registry(name, wheels, record, car, eye))
+    # The driving controller goes between the registry and the animation once it exists.
+    root.add("AnimatedCarParts")
     return car
 
 

@@ -22,6 +22,7 @@ from scenedata import CompRef, Obj, Ref, document, dumps, emit  # noqa: E402
 GARAGE_POINT = (0.0, 0.05, 0.0)
 RACE_TRACK_POINT = (0.0, 0.05, 100.0)
 TRACK_LENGTH = 5000.0
+TRACK_RUN_UP = 10.0
 PARTS_LAYER = 8  # the preview camera shows this layer only
 
 
@@ -29,8 +30,10 @@ def floor():
     f = Obj("Floor")
     garage = f.child(Obj("Garage Floor", pos=(0.0, -0.5, 0.0)))
     garage.add("BoxCollider", size=[60.0, 1.0, 60.0]).add("Renderer", materialNames=["Concrete"])
-    # A flat straight from the race-track point along +z.
-    track = f.child(Obj("Race Track", pos=(0.0, -0.5, RACE_TRACK_POINT[2] + TRACK_LENGTH / 2)))
+    # A flat straight along +z, starting far enough behind the race-track point that the car's
+    # rear wheels land on it too.
+    start = RACE_TRACK_POINT[2] - TRACK_RUN_UP
+    track = f.child(Obj("Race Track", pos=(0.0, -0.5, start + TRACK_LENGTH / 2)))
     track.add("BoxCollider", size=[40.0, 1.0, TRACK_LENGTH]).add("Renderer", materialNames=["Asphalt"])
     return f
 
@@ -66,7 +69,8 @@ def garage():
 def sounds():
     s = Obj("Sounds")
     for name, clip in (("Mount Sound", "garage_mount"), ("Unmount Sound", "garage_unmount"),
-                       ("Error Sound", "garage_error")):
+                       ("Error Sound", "garage_error"), ("Buy Sound", "garage_buy"), ("Spray Sound", "garage_spray"),
+                       ("Door Open Sound", "garage_door_open"), ("Door Close Sound", "garage_door_close")):
         s.child(Obj(name)).add("SoundSource", clip=clip)
     return s
 
@@ -79,16 +83,25 @@ def scene():
     the_cars.child(pickup.root)
     the_shop, the_garage, the_sounds = shop(sedan), garage(), sounds()
     main = Obj("Main Camera", tag="MainCamera", pos=(4.0, 2.0, -5.0), rot=(15.0, -30.0, 0.0))
-    main.add("Camera").add("AudioListener")
-    snd = {c.name: c for c in the_sounds.children}
-    main.add("CarConstructorCore", Car=Ref(sedan.root), GarageGO=Ref(the_garage), ShopGO=Ref(the_shop),
-             MountSound=CompRef(snd["Mount Sound"], "SoundSource"),
-             unMountSound=CompRef(snd["Unmount Sound"], "SoundSource"),
-             ErrorSound=CompRef(snd["Error Sound"], "SoundSource"))
+    # The shop's parts and the preview copy live on their own layer, seen by the preview camera only.
+    main.add("Camera", cullingMask=-1 & ~(1 << PARTS_LAYER)).add("AudioListener")
+    snd = {c.name: CompRef(c, "SoundSource") for c in the_sounds.children}
     preview = Obj("Preview Camera", active=False, pos=(0.0, -49.0, -2.0))
     preview.add("Camera", cullingMask=1 << PARTS_LAYER, depth=1)
-    roots = [main, preview, Obj("PreviewPartDummy", pos=(0.0, -50.0, 0.0)), Obj("GaragePoint", pos=GARAGE_POINT),
-             Obj("RaceTrackPoint", pos=RACE_TRACK_POINT), floor(), the_shop, the_garage, the_cars, the_sounds]
+    dummy = Obj("PreviewPartDummy", pos=(0.0, -50.0, 0.0))
+    garage_point, race_point = Obj("GaragePoint", pos=GARAGE_POINT), Obj("RaceTrackPoint", pos=RACE_TRACK_POINT)
+    # The car is chosen on the car-choice screen: none is set here.
+    main.add("CarConstructorCore", GarageGO=Ref(the_garage), ShopGO=Ref(the_shop), CarsContainer=Ref(the_cars),
+             GaragePoint=Ref(garage_point), RaceTrackPoint=Ref(race_point), PreviewPartDummy=Ref(dummy),
+             PreviewCamera=CompRef(preview, "Camera"),
+             BodyColors=[[1.0, 0.0, 0.0, 1.0], [0.0, 0.0, 1.0, 1.0], [1.0, 1.0, 1.0, 1.0], [0.1, 0.1, 0.1, 1.0]],
+             CarPaintMaterial="CarPaint", RimPaintMaterial="RimPaint",
+             MountSound=snd["Mount Sound"], unMountSound=snd["Unmount Sound"], ErrorSound=snd["Error Sound"],
+             Buy=snd["Buy Sound"], Spray=snd["Spray Sound"], DoorOpenSound=snd["Door Open Sound"],
+             DoorCloseSound=snd["Door Close Sound"],
+             MountCursor="Cursors/Mount", TuneCursor="Cursors/Tune", PaintCursor="Cursors/Paint")
+    main.add("CamControl", DistanceCam=3.5, target=Ref(garage_point))
+    roots = [main, preview, dummy, garage_point, race_point, floor(), the_shop, the_garage, the_cars, the_sounds]
     return document(roots)
 
 

@@ -144,7 +144,7 @@ def build():
               material="Ghost")
         model = _part(doors, f, f"Door{n}Orig", f"Door{n}Orig", tag=handle_tag, pos=pos, size=DOOR,
                       collider="trigger")
-        model.add("Animator", controller="Door")  # bool "isOpen"
+        model.add("Animator", controller="Door", boolParameters=["isOpen"])
 
     body = car.child(Obj("BodyParts"))
     for ghost_field, fitted, model_field, model_name, model_tag, pos, size, target in PAIRS:
@@ -155,7 +155,7 @@ def build():
             model = _part(body, f, model_field, model_name, tag=model_tag, pos=pos, size=size,
                           collider="trigger" if target else None)
             if model_tag in ("kapot2", "bagajnikOrig"):
-                model.add("Animator", controller="Door")  # bool "isOpen"
+                model.add("Animator", controller="Door", boolParameters=["isOpen"])
 
     bay = car.child(Obj("EngineBay"))
     _part(bay, f, "fakeEngine", "fakeEngine", pos=ENGINE_BAY, material="Ghost")
@@ -178,7 +178,7 @@ def build():
     # The object the steering hold buttons turn; it must come before the flashlight, which
     # carries the same tag while it lies free, in lookup order.
     anim = steering.child(Obj("SteeringAnimation", tag="CanLight", pos=STEERING))
-    anim.add("Animator", controller="SteeringTurn")  # float "turnAngle"
+    anim.add("Animator", controller="SteeringTurn", floatParameters=["turnAngle"])
     anim.add("NetworkView", view_id=layout.VIEW_STEERING_ANIMATION, ownership="takeover")
 
     seats = car.child(Obj("Seats"))

@@ -118,6 +118,9 @@ def build(name):
                  ChristmasHead=Ref(christmas), playerText=Ref(text), voiceButton=Ref(voice), **walking_body)
         button = next(c for c in jump.components if c.type == "Button")
         button.fields.update(onClickObjects=[Ref(root)], onClickTypes=[CONTROLLER], onClickMethods=["Jump"])
+    if built("diepanel"):
+        panel = {"MyPlayer": CompRef(root, CONTROLLER)} if built(CONTROLLER) else {}
+        root.add("diepanel", player=Ref(root), **panel)
     if built("TurnController"):
         root.add("TurnController", _animator=CompRef(root, "Animator"))
     if built("stepsound"):

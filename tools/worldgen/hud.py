@@ -3,7 +3,7 @@ the paint screen and the object that streams the paint colours."""
 
 import layout
 from built import DRIVING_CONTROLS, PEDAL_BUTTON, VEHICLE_CAMERA, built
-from scenedata import CompRef, Obj, Ref
+from scenedata import CompRef, Obj, Ref, SceneRef
 
 
 # Degrees per second at full look input while no "Sens" is stored. The panel's input is the
@@ -11,6 +11,7 @@ from scenedata import CompRef, Obj, Ref
 # turns D x 20 x speed / 3600 degrees at 60 frames a second: a full-width drag (1920) about
 # half a turn.
 LOOK_SENSITIVITY = 17.0
+STEERING_ANIMATION = "/PVCAR/Steering/SteeringAnimation"  # car.py
 
 
 def rect(obj, anchor, pos, size):
@@ -82,6 +83,10 @@ def build(the_car):
         for b in pedals.values():
             b.add(PEDAL_BUTTON)
         car.add(DRIVING_CONTROLS, **{k: CompRef(b, PEDAL_BUTTON) for k, b in pedals.items()})
+    # Beside their pedal role the two steering buttons turn the steering animation.
+    for key, turn in (("left_button", "animturnleft"), ("right_button", "carPlayer")):
+        if built(turn):
+            pedals[key].add(turn, charAnim=SceneRef(STEERING_ANIMATION, "Animator"))
 
     pas = canvas("CanvasPass", tag="CanvasPass", enabled=False, order=1)
     pas.child(button("ButtPass2", (1.0, 1.0), (-200.0, -400.0), tag="ButtPass2", sprite="exit"))

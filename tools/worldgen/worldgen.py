@@ -19,10 +19,12 @@ sys.dont_write_bytecode = True  # run from the source tree; leave nothing behind
 import ambient
 import car
 import character
+import economy
 import hud
 import layout
 import lobby
 import parts
+import save
 import spawning
 import stand
 import tables
@@ -38,6 +40,7 @@ def world():
     the_stand, stand_fields = stand.build(by_field["engine"])
     car.wire(the_car, car_fields, by_field, stand_fields, the_stand)
     stand.wire(the_stand, stand_fields, the_car)
+    save.mark(the_car, the_stand, by_field)
     # The car comes early: its steering animation object must be found before anything else
     # that carries the tag "CanLight".
     layout.reset_view_ids()
@@ -46,10 +49,13 @@ def world():
     roots += spawning.registries(spawn_root)
     roots += [the_car, the_stand]
     roots += yard.look_rig()
-    roots += hud.build(the_car)
+    interface = hud.build(the_car)
+    roots += interface
     roots += loose
     roots += [yard.shop_storage(), yard.fuel_pump()]
     roots += spawning.spawners()
+    roots += [save.manager()]
+    roots += economy.build(the_car, by_field, interface[0])
     roots += ambient.build()
     return document(roots)
 

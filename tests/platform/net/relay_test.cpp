@@ -148,3 +148,45 @@ TEST_F(RelayRules, RoomsCapPlayersAndClientsOverTheRateAreDropped) {
 
 }  // namespace
 }  // namespace wy::test
+
+namespace wy::test {
+namespace {
+
+// The room cap counts every room on the relay, whatever its region, and frees as rooms close.
+TEST(RelayRoomCap, CountsRoomsOfEveryRegionAndFreesAsTheyClose) {
+  net::RelaySettings settings;
+  settings.max_rooms = 2;
+  InProcessRelay hub(settings);
+  auto client = [&](const char* region, const char* nick) {
+    RawClient c{hub.open()};
+    c.send(net::Hello{"1", region, nick});
+    return c;
+  };
+  RawClient eu = client("eu", "A"), us = client("us", "B"), ru = client("ru", "C");
+  eu.send(net::CreateRoom{"a", 4, true, true});
+  us.send(net::CreateRoom{"a", 4, true, true});  // same name, another region: a second room
+  ru.send(net::CreateRoom{"c", 4, true, true});
+  hub.pump();
+  auto failed = [](std::vector<net::Message> in) -> std::optional<net::OpFailed> {
+    for (auto& m : in)
+      if (auto* f = std::get_if<net::OpFailed>(&m)) return *f;
+    return std::nullopt;
+  };
+  EXPECT_FALSE(failed(eu.take()));
+  EXPECT_FALSE(failed(us.take()));
+  const std::optional<net::OpFailed> refused = failed(ru.take());
+  ASSERT_TRUE(refused);
+  EXPECT_EQ(refused->code, net_error_server_full);
+  EXPECT_EQ(refused->message, "Too many rooms on this relay");
+  EXPECT_EQ(hub.relay().room_count(), 2u);
+
+  us.send(net::LeaveRoom{});
+  hub.pump();
+  ru.send(net::CreateRoom{"c", 4, true, true});
+  hub.pump();
+  EXPECT_FALSE(failed(ru.take()));
+  EXPECT_EQ(hub.relay().room_count(), 2u);
+}
+
+}  // namespace
+}  // namespace wy::test

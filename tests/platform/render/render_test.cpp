@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/world.h"
+#include "platform/render/cursor.h"
 #include "platform/render/mesh_holder.h"
 #include "platform/render/quality_settings.h"
 #include "platform/render/renderer.h"
@@ -52,6 +53,21 @@ TEST(Rendering, AMeshHoldersBoundsBoxItsVertices) {
   EXPECT_TRUE(approx(b.min, Vec3{-1, -2, -4}));
   EXPECT_TRUE(approx(b.max, Vec3{3, 2, 0.5f}));
   EXPECT_TRUE(approx(b.centre(), Vec3{1, 0, -1.75f}));
+}
+
+TEST(Cursor, AnImageWithItsHotSpotIsSoftwareDrawnAndAnEmptyNameIsTheSystemCursor) {
+  CursorState c;
+  EXPECT_TRUE(c.is_system());
+  c.set("TuneCursor", {0, 0});
+  EXPECT_EQ(c.image(), "TuneCursor");
+  EXPECT_TRUE(c.software());
+  c.set("TuneCursor", {0, 0});  // the same look again is no change
+  EXPECT_EQ(c.changes(), 1);
+  c.set({}, {3, 3});
+  EXPECT_TRUE(c.is_system());
+  EXPECT_FALSE(c.software());
+  c.set_system();
+  EXPECT_EQ(c.changes(), 3);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "car_scene.h"
 #include "platform/input/input.h"
+#include "platform/ui/canvas.h"
 #include "platform/vehicle/driving_controls.h"
 #include "platform/vehicle/vehicle_camera.h"
 
@@ -200,6 +201,19 @@ TEST(DrivingControls, ButtonsKeysAndTheSteeringGate) {
   w.get<Input>().inject().key_down(KeyCode::d);
   run_for(w, 1);
   EXPECT_EQ(car.ctrl->steer_input(), 1.0f) << "keys on desktop";
+
+  // Hidden with their canvas, neither buttons nor keys drive, and what was held is let go.
+  auto& canvas = ui.add_component<Canvas>();
+  canvas.set_enabled(false);
+  left.on_pointer_down({});
+  run_for(w, 1);
+  EXPECT_EQ(car.ctrl->steer_input(), 0.0f);
+  canvas.set_enabled(true);
+  run_for(w, 1);
+  EXPECT_EQ(car.ctrl->steer_input(), 0.0f) << "left and d at once";
+  left.on_pointer_up({});
+  run_for(w, 1);
+  EXPECT_EQ(car.ctrl->steer_input(), 1.0f);
 }
 
 TEST(VehicleCamera, ChaseViewByNameAndRestartOnReactivation) {
