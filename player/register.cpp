@@ -39,6 +39,7 @@ void register_vitals_types(wy::TypeRegistry& r) {
   r.add<TRIGGERDIE1>();
   r.add<triggerr1>();
   r.add<diecamon>();
+  r.add<DisableDieScripts22>();
   r.add<canvasdie>();
   r.add<disableDieScripts>();
   r.add<DisableDieScripts3>();

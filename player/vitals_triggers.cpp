@@ -2,6 +2,7 @@
 
 #include "frontend/stored_prefs.h"
 #include "platform/core/world.h"
+#include "platform/net/network_view.h"
 #include "platform/physics/collider.h"
 #include "shared/tags.h"
 #include "shared/vitals.h"
@@ -68,6 +69,18 @@ void diecamon::describe(wy::TypeBuilder<diecamon>& t) {
 void diecamon::camOn() {
   for (wy::ObjectRef* r : {&cam, &light})
     if (wy::SceneObject* o = r->get()) o->set_active(true);
+}
+
+void DisableDieScripts22::describe(wy::TypeBuilder<DisableDieScripts22>& t) {
+  t.field("missionComplite", &DisableDieScripts22::missionComplite);
+  t.method("DropGun", &DisableDieScripts22::DropGun);
+}
+
+void DisableDieScripts22::DropGun() {
+  // The view is the player's: the component sits on his death screen, below the player object.
+  const wy::NetworkView* view = object().get_component_in_parent<wy::NetworkView>();
+  if (!view || !view->is_mine()) return;
+  if (wy::Component* c = missionComplite.get()) c->set_enabled(false);
 }
 
 }  // namespace game

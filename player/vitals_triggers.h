@@ -54,6 +54,16 @@ class diecamon : public wy::Component {
   void camOn();
 };
 
+// Switches the car interaction of its player off on the owner's client; bound by nothing (a
+// revive would leave the car interaction off).
+class DisableDieScripts22 : public wy::Component {
+  WY_COMPONENT(DisableDieScripts22)
+ public:
+  static void describe(wy::TypeBuilder<DisableDieScripts22>& t);
+  wy::Ref<wy::Component> missionComplite;
+  void DropGun();
+};
+
 // Markers of the death screen's scene data.
 class canvasdie : public wy::Component {
   WY_COMPONENT(canvasdie)

@@ -245,6 +245,17 @@ TEST(VitalsRoom, ADeathHidesTheBodyEverywhereAndTheReviveRemovesTheOwnFigure) {
   EXPECT_TRUE(r.hp(1, 1).isDead);
 }
 
+TEST(VitalsRoom, TheDeathScreensCarSwitchActsOnlyOnTheOwnersClient) {
+  Room r;
+  for (int on = 0; on < 2; ++on) {
+    healthPlayer& hp = r.hp(on, 1);
+    auto& drop = hp.canvasDie->add_component<DisableDieScripts22>();
+    drop.missionComplite = hp.ccc.get();
+    drop.DropGun();
+    EXPECT_EQ(hp.ccc->enabled(), on != 1) << "client " << on;
+  }
+}
+
 TEST(VitalsRoom, TheOnlineExitKeepsTheSingleplayerSave) {
   Room r;
   wy::World& w = r.h.world(1);

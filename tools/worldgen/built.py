@@ -83,6 +83,7 @@ BUILT = frozenset([
     "TRIGGERDIE1",
     "triggerr1",
     "diecamon",
+    "DisableDieScripts22",
     "canvasdie",
     "disableDieScripts",
     "DisableDieScripts3",

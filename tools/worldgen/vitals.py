@@ -75,6 +75,9 @@ def finish(root, ui_parts, controller_built):
     _bind(leave, root, HEALTH, "vuxod")
     screen.add("diecamon", cam=Ref(cam1), light=Ref(light))
     _bind(look, screen, "diecamon", "camOn")
+    if built("DisableDieScripts22"):
+        car = {"missionComplite": CompRef(root, "MissionComplite")} if built("MissionComplite") else {}
+        screen.add("DisableDieScripts22", **car)  # bound to no button: a revive would leave it off
     for marker in ("canvasdie", "disableDieScripts", "DisableDieScripts3"):
         screen.add(marker)
 
