@@ -245,6 +245,26 @@ TEST(VitalsRoom, ADeathHidesTheBodyEverywhereAndTheReviveRemovesTheOwnFigure) {
   EXPECT_TRUE(r.hp(1, 1).isDead);
 }
 
+TEST(VitalsRoom, AJoinerGetsTheFiguresOfUnrevivedDeathsOnly) {
+  Room r;
+  r.hp(1, 1).health = 0.001f;
+  r.h.step(5);
+  ASSERT_EQ(r.figures(0), 1);
+  const int first = r.h.add_client();
+  ASSERT_TRUE(r.h.join(first, "vitals"));
+  r.h.step(5);
+  EXPECT_EQ(r.figures(first), 1);
+
+  r.hp(1, 1).health = 100;
+  r.hp(1, 1).vozrd2Rekl();
+  r.h.step(5);
+  EXPECT_EQ(r.figures(first), 0);
+  const int second = r.h.add_client();
+  ASSERT_TRUE(r.h.join(second, "vitals"));
+  r.h.step(5);
+  EXPECT_EQ(r.figures(second), 0);
+}
+
 TEST(VitalsRoom, TheDeathScreensCarSwitchActsOnlyOnTheOwnersClient) {
   Room r;
   for (int on = 0; on < 2; ++on) {
