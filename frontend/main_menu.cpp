@@ -86,7 +86,7 @@ void MultiplayerMenu::Open() { world().get<wy::SceneManager>().load(scene::after
 void MultiplayerMenu::DisconnectPlayer() {
   write_pref(world(), prefkey::ExitSplashScreen, 1);
   if (wy::Component* manager = live_room_manager(world())) world().destroy(manager->object());
-  world().get<wy::SceneManager>().load(scene::disconnected);
+  world().get<wy::SceneManager>().load(scene::main_menu);
 }
 
 }  // namespace game
