@@ -79,6 +79,13 @@ BUILT = frozenset([
     "rotateCar",
     "rotationObject",
     "BundleWebLoader",
+    "MenuLoader",
+    "launcher2",
+    "MultiplayerMenu",
+    "MenuButton",
+    "ExitGame",
+    "FPSUnlock",
+    "fpslock",
 ])
 
 # Platform vehicle types, as the vehicle module registers them.
