@@ -87,6 +87,13 @@ BUILT = frozenset([
     "canvasdie",
     "disableDieScripts",
     "DisableDieScripts3",
+    "MenuLoader",
+    "launcher2",
+    "MultiplayerMenu",
+    "MenuButton",
+    "ExitGame",
+    "FPSUnlock",
+    "fpslock",
 ])
 
 # Platform vehicle types, as the vehicle module registers them.

@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Generates the default world (scenes/world.json), the lobby (scenes/lobby.json), the player
+"""Generates the default world (scenes/world.json), the lobby (scenes/lobby.json), the title
+(scenes/title.json), the main menu (scenes/menu.json), the player
 character templates and spawners (resources/NetTemplates/) and the lobby rows (resources/Lobby/).
 
     worldgen.py            write the files into the source tree
@@ -23,6 +24,7 @@ import economy
 import hud
 import layout
 import lobby
+import menus
 import parts
 import save
 import spawning
@@ -63,7 +65,8 @@ def world():
 
 
 def outputs():
-    files = {"scenes/world.json": world(), "scenes/lobby.json": document(lobby.build())}
+    files = {"scenes/world.json": world(), "scenes/lobby.json": document(lobby.build()),
+             "scenes/title.json": document(menus.title()), "scenes/menu.json": document(menus.main_menu())}
     for name in character.TEMPLATES:
         files[f"resources/NetTemplates/{name}.json"] = document([character.build(name)])
     files[f"resources/{vitals.FIGURE}.json"] = document([vitals.figure()])
