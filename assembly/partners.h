@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "platform/core/component.h"
+#include "platform/core/lookup.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/world.h"
 #include "shared/vocabulary_types.h"
@@ -29,14 +30,10 @@ inline constexpr std::string_view kCanisterTakenMethod = "canister_taken";
 inline constexpr std::string_view kOilGaugeType = "Work1";
 inline constexpr std::string_view kBarrelTakenMethod = "barrel_taken";
 
-// Active objects first, then inactive ones: an interface object or loose part that scene data
-// keeps hidden at start (the drop button, a part not yet delivered) is found all the same.
-wy::SceneObject* find_tagged(const wy::World& w, std::string_view tag);
-wy::SceneObject* find_named(const wy::World& w, std::string_view name);
+using wy::component_named;
+using wy::find_named;
+using wy::find_tagged;
 wy::SceneObject* find_matching(const wy::World& w, const Match& m);
 
-// The first component on `obj` of the type registered under `type`; null while no such type
-// is registered or the object has none.
-wy::Component* component_named(const wy::SceneObject& obj, std::string_view type);
 
 }  // namespace game

@@ -6,21 +6,6 @@
 
 namespace game::econ {
 
-wy::SceneObject* find_tagged(const wy::World& w, std::string_view tag) {
-  if (wy::SceneObject* o = w.find_with_tag(tag)) return o;
-  return w.find_with_tag(tag, true);
-}
-
-wy::SceneObject* find_named(const wy::World& w, std::string_view name) {
-  if (wy::SceneObject* o = w.find(name)) return o;
-  return w.find(name, true);
-}
-
-wy::Component* component_named(const wy::SceneObject& obj, std::string_view type) {
-  const wy::TypeInfo* info = wy::TypeRegistry::instance().find(type);
-  return info ? obj.get_component(*info) : nullptr;
-}
-
 namespace {
 template <class T>
 const T* value_of(const wy::Component& c, std::string_view field, wy::Value& holder) {

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "platform/core/component.h"
+#include "platform/core/lookup.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/world.h"
 
@@ -13,12 +14,9 @@ namespace game::econ {
 inline constexpr std::string_view kMissionType = "MissionComplite";
 inline constexpr std::string_view kVitalsType = "healthPlayer";
 
-// Active objects first, then inactive ones (scene data keeps some interface objects hidden).
-wy::SceneObject* find_tagged(const wy::World& w, std::string_view tag);
-wy::SceneObject* find_named(const wy::World& w, std::string_view name);
-
-// The first component on `obj` of the type registered under `type`; null while none.
-wy::Component* component_named(const wy::SceneObject& obj, std::string_view type);
+using wy::component_named;
+using wy::find_named;
+using wy::find_tagged;
 
 // Declared fields read and written by name; a missing field or one of another kind reads as
 // the fallback (or null) and is not written.

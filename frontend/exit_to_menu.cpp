@@ -9,10 +9,7 @@
 
 namespace game {
 
-namespace {
-
-// The live room manager, found by its registered name; none while its type is not registered
-// or no instance lives. A copy that its own creation has already destroyed is passed over.
+// A copy that its own creation has already destroyed is passed over.
 wy::Component* live_room_manager(wy::World& w) {
   const wy::TypeInfo* type = wy::TypeRegistry::instance().find(kRoomManagerType);
   if (!type) return nullptr;
@@ -28,8 +25,6 @@ wy::Component* live_room_manager(wy::World& w) {
     });
   return found;
 }
-
-}  // namespace
 
 void exit_to_main_menu_now(wy::World& w, ExitFrom from) {
   if (wy::Component* manager = live_room_manager(w)) w.destroy(manager->object());

@@ -9,6 +9,7 @@
 #include "platform/core/routine.h"
 
 namespace wy {
+class Component;
 class World;
 }
 
@@ -18,6 +19,10 @@ enum class ExitFrom { pause_panel, death_screen };
 
 // Registered type name of the room manager, reached without depending on its module.
 inline constexpr std::string_view kRoomManagerType = "RoomManager";
+
+// The live room manager, found by its registered name; none while its type is not registered
+// or no instance lives.
+wy::Component* live_room_manager(wy::World& w);
 
 wy::Routine exit_to_main_menu(wy::World& w, ExitFrom from);
 

@@ -10,6 +10,8 @@
 #include "player/character_controller.h"
 #include "player/look_panel.h"
 #include "player/touch_field.h"
+#include "player/vitals_health.h"
+#include "player/vitals_triggers.h"
 #include "player/walk_orbit.h"
 
 namespace game {
@@ -30,6 +32,18 @@ void register_ambient_types(wy::TypeRegistry& r) {
   r.add<rotationObject>();
   r.add<BundleWebLoader>();
 }
+
+// The vitals, the death triggers and the death screen's scripts.
+void register_vitals_types(wy::TypeRegistry& r) {
+  r.add<healthPlayer>();
+  r.add<TRIGGERDIE1>();
+  r.add<triggerr1>();
+  r.add<diecamon>();
+  r.add<DisableDieScripts22>();
+  r.add<canvasdie>();
+  r.add<disableDieScripts>();
+  r.add<DisableDieScripts3>();
+}
 }  // namespace
 
 void register_player_types() {
@@ -47,6 +61,7 @@ void register_player_types() {
   r.add<PlayerMove>();
   r.add<MouseOrbitDemo>();
   register_ambient_types(r);
+  register_vitals_types(r);
 }
 
 }  // namespace game

@@ -10,7 +10,7 @@ inline constexpr int first = 0;         // opened at launch; reached after leavi
 inline constexpr int after_title = 1;   // the title's start button, the multiplayer menu's open
 inline constexpr int world = 2;         // the game world
 inline constexpr int loading = 3;       // between the menus and the world
-inline constexpr int disconnected = 4;  // the multiplayer menu's disconnect button
+inline constexpr int main_menu = 4;     // the lobby's back button (the multiplayer menu's disconnect)
 }  // namespace scene
 
 namespace scene_name {
@@ -30,7 +30,7 @@ inline constexpr std::array kScenes{
     SceneAddress{scene::after_title, {}, "scene after the title"},
     SceneAddress{scene::world, {}, "game world"},
     SceneAddress{scene::loading, {}, "loading scene"},
-    SceneAddress{scene::disconnected, {}, "scene after disconnecting"},
+    SceneAddress{scene::main_menu, {}, "main menu, after disconnecting"},
     SceneAddress{-1, scene_name::Menu, "main menu"},
     SceneAddress{-1, scene_name::SchoolSceneMenu, "menu scene"},
 };

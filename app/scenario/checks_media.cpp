@@ -1,4 +1,5 @@
-// Checks of what a client plays: animator parameters by name and the clips its sounds played.
+// Checks of what a client plays: animator parameters by name, the clips its sounds played and
+// how often one sound source played.
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -50,6 +51,17 @@ void Executor::expect_sound(const Command& c) {
     n += s.clip == a[1].text && (!at || approx(s.position, std::get<Vec3>(point), tolerance_));
   expect_holds(c, at ? fmt::format("plays of \"{}\" at {}", a[1].text, a[3].text) : fmt::format("plays of \"{}\"", a[1].text),
                n, op, want);
+}
+
+// `expect C played TARGET [OP] COUNT`: how often the object's sound source started a clip.
+void Executor::expect_played(const Command& c) {
+  const auto& a = c.args;
+  SceneObject& o = object(c.client, a[1].text);
+  const Op op = a.size() == 4 ? *parse_op(a[2].text) : Op::eq;
+  int n = 0;
+  for (const AudioRecordEntry& e : session_->world(c.client).get<AudioRecord>().entries())
+    n += e.source == o.path() && (e.kind == AudioRecordEntry::Kind::play || e.kind == AudioRecordEntry::Kind::one_shot);
+  expect_holds(c, fmt::format("plays of {}", o.path()), n, op, *parse_int(a.back().text));
 }
 
 }  // namespace wy::scenario

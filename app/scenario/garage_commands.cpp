@@ -1,10 +1,8 @@
 // The garage's commands: the screen size, the pointer at GUI pixels, the scroll wheel, the
-// pointer on a part through the main camera, and checks of materials, plays and the cursor.
+// pointer on a part through the main camera, and checks of materials and the cursor.
 #include <fmt/format.h>
 
 #include "app/scenario/executor.h"
-#include "platform/audio/audio_record.h"
-#include "platform/audio/sound_source.h"
 #include "platform/camera/camera.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
@@ -96,17 +94,6 @@ Executor::Reading Executor::read_material(SceneObject& o, const Subject& s) {
   if (what == "name") return Reading{m.name(), FieldKind::String, {}};
   if (what == "texture") return Reading{m.main_texture(), FieldKind::String, {}};
   return Reading{what == "color" ? m.color() : m.emission(), FieldKind::Color, {}};
-}
-
-// `expect C played TARGET [OP] COUNT`: how often the object's sound source started a clip.
-void Executor::expect_played(const Command& c) {
-  const auto& a = c.args;
-  SceneObject& o = object(c.client, a[1].text);
-  const Op op = a.size() == 4 ? *parse_op(a[2].text) : Op::eq;
-  int n = 0;
-  for (const AudioRecordEntry& e : session_->world(c.client).get<AudioRecord>().entries())
-    n += e.source == o.path() && (e.kind == AudioRecordEntry::Kind::play || e.kind == AudioRecordEntry::Kind::one_shot);
-  expect_holds(c, fmt::format("plays of {}", o.path()), n, op, *parse_int(a.back().text));
 }
 
 // `expect C cursor == NAME|system`

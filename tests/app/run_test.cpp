@@ -279,6 +279,15 @@ TEST(ScenarioRun, SetPoseCallComponentPresenceAndCounts) {
   expect_failure(r, 5, {"no component type \"Unicorn\""});
 }
 
+TEST(ScenarioRun, AnimatorParametersAndPlayedSounds) {
+  RunResult r = run("expect 1 sound creak 0\nexpect 1 sound creak at 0,0,0 == 0\n");
+  EXPECT_TRUE(r.passed) << r.message;
+  r = run("expect 1 sound creak > 0\n");
+  expect_failure(r, 5, {"plays of \"creak\""});
+  r = run("expect 1 anim Crate isFun == true\n");
+  expect_failure(r, 5, {"/Crate has no Animator"});
+}
+
 // The garage's commands on the Garage scene of the game itself.
 RunResult run_garage(const std::string& body) {
   ParseResult p = parse_script("offline\nscene Garage\ncharacter none\nscreen 1280 720\ndt 0.02\nframes 1\n"

@@ -79,6 +79,21 @@ BUILT = frozenset([
     "rotateCar",
     "rotationObject",
     "BundleWebLoader",
+    "healthPlayer",
+    "TRIGGERDIE1",
+    "triggerr1",
+    "diecamon",
+    "DisableDieScripts22",
+    "canvasdie",
+    "disableDieScripts",
+    "DisableDieScripts3",
+    "MenuLoader",
+    "launcher2",
+    "MultiplayerMenu",
+    "MenuButton",
+    "ExitGame",
+    "FPSUnlock",
+    "fpslock",
 ])
 
 # Platform vehicle types, as the vehicle module registers them.

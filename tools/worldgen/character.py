@@ -1,6 +1,7 @@
 """The player character templates (the list `AllCharacters`), network-instantiated."""
 
 import layout
+import vitals
 from built import built
 from scenedata import CompRef, Obj, Ref, SceneRef
 from shapes import looks, trigger_box
@@ -71,6 +72,7 @@ def build(name):
              anchoredPosition=[-40.0, 40.0, 0.0], sizeDelta=[140.0, 140.0, 0.0])
     jump.add("Image", sprite="jump")
     jump.add("Button")
+    death = vitals.wire(root, ui)
 
     holder = root.child(Obj("player", pos=(0.0, EYE, 0.0)))
     cam = holder.child(Obj("Camera", tag="MainCamera"))
@@ -118,6 +120,7 @@ def build(name):
                  ChristmasHead=Ref(christmas), playerText=Ref(text), voiceButton=Ref(voice), **walking_body)
         button = next(c for c in jump.components if c.type == "Button")
         button.fields.update(onClickObjects=[Ref(root)], onClickTypes=[CONTROLLER], onClickMethods=["Jump"])
+    vitals.finish(root, death, built(CONTROLLER))
     if built("diepanel"):
         panel = {"MyPlayer": CompRef(root, CONTROLLER)} if built(CONTROLLER) else {}
         root.add("diepanel", player=Ref(root), **panel)

@@ -59,6 +59,13 @@ def build():
         regions.child(_bind(button(name, (0.0, 1.0), (120.0 + 200.0 * k, -80.0), size=(180.0, 80.0)),
                             regions, "setregion", name, name))
 
+    if built("MultiplayerMenu"):
+        back = Obj("MultiplayerMenu")
+        back.add("MultiplayerMenu")
+        find.child(_bind(button("BackToMenu", (0.0, 0.0), (200.0, 200.0), size=(300.0, 120.0)), back,
+                         "MultiplayerMenu", "DisconnectPlayer", "Back"))
+        find.child(back)
+
     create = panels["create room"]
     field = create.child(Obj("RoomIdField"))
     rect(field, (0.5, 0.5), (0.0, 100.0), (600.0, 100.0))

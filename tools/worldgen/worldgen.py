@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Generates the default world (scenes/world.json), the lobby (scenes/lobby.json), the player
+"""Generates the default world (scenes/world.json), the lobby (scenes/lobby.json), the title
+(scenes/title.json), the main menu (scenes/menu.json), the player
 character templates and spawners (resources/NetTemplates/) and the lobby rows (resources/Lobby/).
 
     worldgen.py            write the files into the source tree
@@ -23,11 +24,13 @@ import economy
 import hud
 import layout
 import lobby
+import menus
 import parts
 import save
 import spawning
 import stand
 import tables
+import vitals
 import yard
 from scenedata import document, dumps, emit
 
@@ -57,13 +60,16 @@ def world():
     roots += [save.manager()]
     roots += economy.build(the_car, by_field, interface[0])
     roots += ambient.build()
+    roots += vitals.world()
     return document(roots)
 
 
 def outputs():
-    files = {"scenes/world.json": world(), "scenes/lobby.json": document(lobby.build())}
+    files = {"scenes/world.json": world(), "scenes/lobby.json": document(lobby.build()),
+             "scenes/title.json": document(menus.title()), "scenes/menu.json": document(menus.main_menu())}
     for name in character.TEMPLATES:
         files[f"resources/NetTemplates/{name}.json"] = document([character.build(name)])
+    files[f"resources/{vitals.FIGURE}.json"] = document([vitals.figure()])
     files["resources/NetTemplates/PlayerManager.json"] = document([spawning.player_manager(character.TEMPLATES)])
     for k in range(1, len(spawning.SPAWNERS) + 1):
         files[f"resources/NetTemplates/{spawning.prop_name(k)}.json"] = document([spawning.prop(k)])
