@@ -21,6 +21,22 @@ struct F3 {
   float v[3];
   explicit F3(Vec3 p) : v{p.x, p.y, p.z} {}
 };
+// Scene data outside its range is named and replaced by the default, not built as given.
+detail::NavConfig checked_config(const NavSettings& s, Log& log) {
+  const NavSettings d;
+  auto pick = [&](const char* name, float v, float lo, float hi, float fallback) {
+    if (v >= lo && v <= hi) return v;
+    log.warn("NavSettings at {}: {} {} is outside [{}, {}]; using {}", s.describe_location(), name, v, lo, hi,
+             fallback);
+    return fallback;
+  };
+  return {pick("agent_radius", s.agent_radius, 0, 50, d.agent_radius),
+          pick("agent_height", s.agent_height, 0.05f, 100, d.agent_height),
+          pick("agent_climb", s.agent_climb, 0, 50, d.agent_climb),
+          pick("agent_slope", s.agent_slope, 0, 90, d.agent_slope),
+          pick("cell_size", s.cell_size, 0.01f, 10, d.cell_size),
+          pick("cell_height", s.cell_height, 0.01f, 10, d.cell_height)};
+}
 }  // namespace
 
 float NavPath::length() const {
@@ -69,9 +85,7 @@ bool NavMesh::rebuild() {
   stats_ = {};
   const NavSettings* s = settings();
   if (!s) return false;
-  detail::NavConfig cfg{std::max(s->agent_radius, 0.0f), std::max(s->agent_height, 0.01f),
-                        std::max(s->agent_climb, 0.0f), std::clamp(s->agent_slope, 0.0f, 90.0f),
-                        std::max(s->cell_size, 0.01f), std::max(s->cell_height, 0.01f)};
+  detail::NavConfig cfg = checked_config(*s, world_.log());
   detail::NavGeometry g = detail::collect_geometry(world_, s->layers);
   stats_.source_triangles = g.triangle_count();
   stats_.solid_boxes = static_cast<int>(g.solids.size());

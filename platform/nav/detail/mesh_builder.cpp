@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace wy::detail {
 
@@ -15,6 +16,8 @@ void NavGeometry::add_triangle(Vec3 a, Vec3 b, Vec3 c) {
 }
 
 namespace {
+
+constexpr int64_t kMaxCells = 4096 * 4096;
 
 template <class T, void (*Free)(T*)> struct Owned {
   T* p;
@@ -96,6 +99,12 @@ BuiltMesh build_mesh(const NavGeometry& g, const NavConfig& c, std::string& erro
   if (g.tris.empty()) { error = "no colliders to walk on"; return out; }
   rcContext ctx(false);
   rcConfig cfg = make_config(g, c);
+  // A fine grid over a wide scene would take more memory than a phone has.
+  if (static_cast<int64_t>(cfg.width) * cfg.height > kMaxCells) {
+    error = "a grid of " + std::to_string(cfg.width) + " x " + std::to_string(cfg.height) +
+            " cells is too large: raise cell_size";
+    return out;
+  }
   PolyMesh pmesh(rcAllocPolyMesh());
   DetailMesh dmesh(rcAllocPolyMeshDetail());
   if (!build_polys(ctx, g, cfg, *pmesh, *dmesh)) { error = "the ground could not be built"; return out; }

@@ -86,6 +86,29 @@ TEST(NavMesh, OnlyStaticEnabledSolidCollidersOnIncludedLayersShapeTheMesh) {
   }
 }
 
+TEST(NavMesh, SettingsOutOfRangeAreNamedAndReplacedByTheDefault) {
+  struct Case { const char* field; void (*set)(NavSettings&); } cases[] = {
+      {"cell_size", [](NavSettings& s) { s.cell_size = 0; }},
+      {"cell_height", [](NavSettings& s) { s.cell_height = -1; }},
+      {"agent_height", [](NavSettings& s) { s.agent_height = 0; }},
+      {"agent_radius", [](NavSettings& s) { s.agent_radius = -0.5f; }},
+      {"agent_slope", [](NavSettings& s) { s.agent_slope = 120; }},
+  };
+  for (const Case& c : cases) {
+    NavYard y;
+    c.set(*y.settings);
+    EXPECT_TRUE(y.mesh().rebuild()) << c.field;
+    EXPECT_EQ(y.warnings(std::string(c.field) + " "), 1) << c.field;
+    EXPECT_EQ(y.mesh().find_path({-10, 0, 0}, {10, 0, 0}).complete, true) << c.field;
+  }
+  // A grid too fine for the scene is refused with the reason, not allocated.
+  NavYard fine;
+  fine.settings->cell_size = 0.01f;
+  EXPECT_FALSE(fine.mesh().rebuild());
+  EXPECT_EQ(fine.warnings("too large: raise cell_size"), 1);
+  EXPECT_TRUE(fine.mesh().find_path({-10, 0, 0}, {10, 0, 0}).empty());
+}
+
 TEST(NavMesh, WithoutSettingsThereIsNoMeshAndNoPath) {
   NavYard y(false);
   y.w.step();
