@@ -54,6 +54,7 @@ void healthPlayer::on_first_tick() {
 
 void healthPlayer::load_vitals() {
   wy::World& w = world();
+  loaded_ = true;
   // A stored health of 0 or less (saved while dead), or only "water" stored, kills at once:
   // that is the continue as it was left.
   if (offline() && (pref_present(w, prefkey::health) || pref_present(w, prefkey::water))) {
@@ -66,7 +67,9 @@ void healthPlayer::load_vitals() {
 }
 
 void healthPlayer::store_offline() {
-  if (!offline()) return;
+  // Before its first tick the copy holds no vitals of its own: storing them would overwrite
+  // the single-player game's with zeros, and the next continue would die at once.
+  if (!offline() || !loaded_) return;
   write_pref(world(), prefkey::health, health);
   write_pref(world(), prefkey::water, water);
 }

@@ -58,6 +58,7 @@ class healthPlayer : public wy::Component {
   void store_offline();
   void set_body_layer(int layer);
 
+  bool loaded_ = false;  // the vitals hold what the store or the start gave, not code defaults
   enum Cause : unsigned { no_view = 1, no_advert = 2, not_owner = 4, no_body = 8 };
   WarnOnce warned_;
   wy::ObjectRef figure_;

@@ -153,6 +153,21 @@ TEST(Vitals, FocusAndPauseStoreTheVitalsOffline) {
   EXPECT_FLOAT_EQ(read_pref(o.w, prefkey::health), 41);
 }
 
+TEST(Vitals, AFocusChangeBeforeTheFirstTickKeepsTheStoredVitals) {
+  wy::World w(wy::WorldSettings{.name = "vitals", .seed = 1, .clock = {.frame_time = 0.1, .max_frame_time = 1.0}});
+  prepare_vitals(w);
+  write_pref(w, prefkey::health, 30.0f);
+  write_pref(w, prefkey::water, 20.0f);
+  auto& net = w.get<wy::Network>();
+  net.set_offline_mode(true);
+  net.create_room("test");
+  w.step();
+  wy::SceneObject* me = net.instantiate(kVital, {0, 0, 0}, {});
+  me->get_component<healthPlayer>()->on_focus(false);
+  EXPECT_FLOAT_EQ(read_pref(w, prefkey::health), 30.0f);
+  EXPECT_FLOAT_EQ(read_pref(w, prefkey::water), 20.0f);
+}
+
 TEST(Vitals, TheOfflineExitWipesTheSaveAndKeepsThePosition) {
   Offline o(0.1);
   write_pref(o.w, prefkey::offlineMode, 1);
