@@ -1,40 +1,13 @@
-// Checks of what a client plays: animator parameters by name, the clips its sounds played and
-// how often one sound source played.
+// Checks of what a client plays: the clips its sounds played and how often one sound source
+// played. (Animator parameters are read as `TARGET.anim.NAME`.)
 #include <fmt/format.h>
 
 #include <algorithm>
 
 #include "app/scenario/executor.h"
-#include "platform/animation/animator.h"
 #include "platform/audio/audio_record.h"
 
 namespace wy::scenario {
-
-// `expect C anim TARGET PARAM OP VALUE`: a bool or float parameter the animator declares.
-void Executor::expect_anim(const Command& c) {
-  const auto& a = c.args;
-  SceneObject& o = object(c.client, a[1].text);
-  const Animator* anim = o.get_component<Animator>();
-  if (!anim) throw Failure{fmt::format("client {}: {} has no Animator", c.client, o.path())};
-  const std::string& name = a[2].text;
-  auto declares = [&](const std::vector<std::string>& list) {
-    return std::find(list.begin(), list.end(), name) != list.end();
-  };
-  Value found, want;
-  FieldKind kind;
-  if (declares(anim->boolParameters)) {
-    found = anim->get_bool(name);
-    kind = FieldKind::Bool;
-  } else if (declares(anim->floatParameters)) {
-    found = anim->get_float(name);
-    kind = FieldKind::Float;
-  } else {
-    throw Failure{fmt::format("client {}: the Animator of {} declares no bool or float \"{}\"", c.client, o.path(), name)};
-  }
-  std::string e;
-  if (!parse_value(a[4].text, kind, want, e)) throw Failure{e};
-  expect_holds(c, fmt::format("{} anim \"{}\"", o.path(), name), found, *parse_op(a[3].text), want);
-}
 
 // `expect C sound CLIP [at X,Y,Z] [OP] COUNT`: plays of CLIP, those at that point only with `at`.
 void Executor::expect_sound(const Command& c) {

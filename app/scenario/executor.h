@@ -75,7 +75,6 @@ class Executor {
   void expect_scene(const Command& c);
   void expect_save(const Command& c);
   void expect_net(const Command& c);
-  void expect_anim(const Command& c);
   void expect_sound(const Command& c);
   void remember(const Command& c);
 

@@ -341,16 +341,6 @@ const std::array kGrammar{
     Grammar{"remember", action, true, 2, 2, "remember C NAME TARGET.property", remember_ok, &E::remember},
 };
 
-// `expect C anim TARGET PARAM OP VALUE`
-bool expect_anim_ok(const Command& c, std::string& e) {
-  const auto& a = c.args;
-  if (a.size() != 5) {
-    e = "expected: expect C anim TARGET PARAM OP VALUE";
-    return false;
-  }
-  return target_ok(a[1], e) && op_ok(a[3], e);
-}
-
 // `expect C sound CLIP [at X,Y,Z] [OP] COUNT`
 bool expect_sound_ok(const Command& c, std::string& e) {
   const auto& a = c.args;
@@ -379,7 +369,6 @@ const std::array kExpectForms{
     ExpectForm{"net.", "expect C net.PROPERTY OP VALUE", expect_net_ok, &E::expect_net},
     ExpectForm{"played", "expect C played TARGET [OP] COUNT", expect_played_ok, &E::expect_played},
     ExpectForm{"cursor", "expect C cursor == NAME|system", expect_cursor_ok, &E::expect_cursor},
-    ExpectForm{"anim", "expect C anim TARGET PARAM OP VALUE", expect_anim_ok, &E::expect_anim},
     ExpectForm{"sound", "expect C sound CLIP [at X,Y,Z] [OP] COUNT", expect_sound_ok, &E::expect_sound},
 };
 

@@ -284,7 +284,7 @@ TEST(ScenarioRun, AnimatorParametersAndPlayedSounds) {
   EXPECT_TRUE(r.passed) << r.message;
   r = run("expect 1 sound creak > 0\n");
   expect_failure(r, 5, {"plays of \"creak\""});
-  r = run("expect 1 anim Crate isFun == true\n");
+  r = run("expect 1 Crate.anim.isFun == true\n");
   expect_failure(r, 5, {"/Crate has no Animator"});
 }
 
