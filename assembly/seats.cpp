@@ -205,6 +205,9 @@ void MissionComplite::set_seat_flag(Seat s, bool on) {
 void MissionComplite::set_rear_place(Seat s, bool open) {
   const std::string_view field = s == Seat::rear1 ? "ZadniuyPass1" : "ZadniuyPass2";
   SceneObject* place = scene_ref(field);
+  // The place is looked up by its tag, which it loses while taken: a copy made while it was
+  // taken (a player who joined then) finds it by its name, which the scene gives it alike.
+  if (!place) place = find_named(world(), seat_row(s).sit_tags[0]);
   if (!place) {
     world().log().warn("{}: the rear place `{}` is not found; it keeps its tag", describe_location(), field);
     return;
