@@ -72,9 +72,8 @@ void MissionComplite::claim(ClaimCall call, int view_id) {
   if (*known == Part::Benz)
     if (wy::Component* relay = car_relay()) relay->call_method(kCanisterTakenMethod, PV ? PV->owner_actor() : 0);
   if (*known == Part::Barrel)
-    if (const wy::TypeInfo* gauge = wy::TypeRegistry::instance().find(kOilGaugeType))
-      if (wy::Component* w = world().find_component(*gauge, true))
-        w->call_method(kBarrelTakenMethod, PV ? PV->owner_actor() : 0);
+    if (wy::Component* gauge = wy::find_component_named(world(), kOilGaugeType))
+      gauge->call_method(kBarrelTakenMethod, PV ? PV->owner_actor() : 0);
 }
 
 void MissionComplite::drop(Part p) {

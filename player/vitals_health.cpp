@@ -3,6 +3,7 @@
 #include "frontend/exit_to_menu.h"
 #include "frontend/save_wipe.h"
 #include "frontend/stored_prefs.h"
+#include "platform/core/lookup.h"
 #include "platform/core/reflection.h"
 #include "platform/core/world.h"
 #include "platform/net/network.h"
@@ -44,9 +45,8 @@ bool healthPlayer::offline() const { return world().get<wy::Network>().offline_m
 void healthPlayer::on_first_tick() {
   if (!vozrRekl) {
     // By registered type name: the advert's module may not be linked into this build.
-    const wy::TypeInfo* type = wy::TypeRegistry::instance().find(vitals::kReviveAdvertType);
-    wy::SceneObject* o = world().find(vitals::kReviveAdvertObject, true);
-    if (type && o) vozrRekl = o->get_component(*type);
+    if (wy::SceneObject* o = world().find(vitals::kReviveAdvertObject, true))
+      vozrRekl = wy::component_named(*o, vitals::kReviveAdvertType);
     world().log().info("{}", vitals::kReviveAdvertLog);
   }
   load_vitals();

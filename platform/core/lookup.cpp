@@ -20,4 +20,9 @@ Component* component_named(const SceneObject& obj, std::string_view type) {
   return info ? obj.get_component(*info) : nullptr;
 }
 
+Component* find_component_named(const World& w, std::string_view type) {
+  const TypeInfo* info = TypeRegistry::instance().find(type);
+  return info ? w.find_component(*info, true) : nullptr;
+}
+
 }  // namespace wy

@@ -17,5 +17,7 @@ SceneObject* find_named(const World& w, std::string_view name);
 // The first component on `obj` of the type registered under `type`; null while no such type
 // is registered or the object has none.
 Component* component_named(const SceneObject& obj, std::string_view type);
+// The first such component in the world, inactive objects included.
+Component* find_component_named(const World& w, std::string_view type);
 
 }  // namespace wy
