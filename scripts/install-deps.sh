@@ -5,7 +5,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   nlohmann-json3-dev libspdlog-dev libfmt-dev libcli11-dev
-  libsqlite3-dev libbullet-dev libenet-dev librecast-dev
+  libsqlite3-dev libbullet-dev libenet-dev librecast-dev libpng-dev
   clang-14 libclang-rt-14-dev
 )
 missing=()
