@@ -25,13 +25,16 @@ std::filesystem::path found_project() {
   return WY_SOURCE_ROOT;
 }
 
-bool run_headless(const RunOptions& o, RunSummary& s, std::string& error) {
-  register_all_types();
+WorldSettings runner_world_settings(const RunOptions& o) {
   WorldSettings ws;
   ws.name = "runner";
   ws.seed = o.seed;
   ws.clock.frame_time = o.dt;
-  World world(ws);
+  return ws;
+}
+
+bool start_scene(const RunOptions& o, World& world, InProcessRelay& local_relay, RunSummary& s, std::string& error) {
+  register_all_types();
   world.get<Storage>().use_disk(o.data_dir);
   game::install_offline_save_rule(world);
   auto& scenes = world.get<SceneManager>();
@@ -46,7 +49,6 @@ bool run_headless(const RunOptions& o, RunSummary& s, std::string& error) {
   if (std::error_code ec; std::filesystem::exists(project / "settings" / "network.json", ec) &&
                           !read_network_config(project / "settings" / "network.json", net_config, error))
     return false;
-  InProcessRelay local_relay;
   use_network_config(world, net_config, local_relay.factory());
   const SceneEntry* entry = nullptr;
   bool digits = !o.scene.empty() && std::all_of(o.scene.begin(), o.scene.end(), [](char c) { return c >= '0' && c <= '9'; });
@@ -65,17 +67,12 @@ bool run_headless(const RunOptions& o, RunSummary& s, std::string& error) {
   }
   s.scene_index = entry->index;
   s.scene_name = entry->name;
+  return true;
+}
 
-  std::vector<double> ms;
-  ms.reserve(static_cast<size_t>(std::max<int64_t>(o.frames, 0)));
-  for (int64_t i = 0; i < o.frames && !world.quit_requested(); ++i) {
-    auto t0 = std::chrono::steady_clock::now();
-    local_relay.pump();
-    world.step();
-    ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
-  }
+void finish_summary(World& world, std::vector<double> ms, int64_t asked, RunSummary& s) {
   s.frames = static_cast<int64_t>(ms.size());
-  s.quit_early = s.frames < o.frames;
+  s.quit_early = s.frames < asked;
   s.game_time = world.time();
   s.objects = world.object_count();
   s.components = world.component_count();
@@ -91,6 +88,21 @@ bool run_headless(const RunOptions& o, RunSummary& s, std::string& error) {
     s.frame_ms_p95 = ms[std::min(ms.size() - 1, ms.size() * 95 / 100)];
     s.frame_ms_max = ms.back();
   }
+}
+
+bool run_headless(const RunOptions& o, RunSummary& s, std::string& error) {
+  World world(runner_world_settings(o));
+  InProcessRelay local_relay;
+  if (!start_scene(o, world, local_relay, s, error)) return false;
+  std::vector<double> ms;
+  ms.reserve(static_cast<size_t>(std::max<int64_t>(o.frames, 0)));
+  for (int64_t i = 0; i < o.frames && !world.quit_requested(); ++i) {
+    auto t0 = std::chrono::steady_clock::now();
+    local_relay.pump();
+    world.step();
+    ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+  }
+  finish_summary(world, std::move(ms), o.frames, s);
   return true;
 }
 

@@ -3,6 +3,9 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
+
+#include "platform/core/world.h"
 
 namespace wy::app {
 
@@ -36,6 +39,20 @@ void register_all_types();
 // The folder with scenes/build-list.json: the working directory when it has one, else the
 // source tree the program was built from.
 std::filesystem::path found_project();
+
+}  // namespace wy::app
+namespace wy {
+class InProcessRelay;
+}
+namespace wy::app {
+
+// The world settings a run asks for (seed, frame time).
+WorldSettings runner_world_settings(const RunOptions& options);
+// Opens the project in `world` (types, storage, network as settings/network.json says, through
+// `relay` when in-process) and loads the scene; false, with `error`, when either fails.
+bool start_scene(const RunOptions& options, World& world, InProcessRelay& relay, RunSummary& summary, std::string& error);
+// Fills the summary from the world and the measured frame times of `asked` frames.
+void finish_summary(World& world, std::vector<double> frame_ms, int64_t asked, RunSummary& summary);
 
 // False, with `error`, when the project cannot be opened or the scene cannot be loaded.
 bool run_headless(const RunOptions& options, RunSummary& summary, std::string& error);

@@ -6,6 +6,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   nlohmann-json3-dev libspdlog-dev libfmt-dev libcli11-dev
   libsqlite3-dev libbullet-dev libenet-dev librecast-dev libpng-dev
+  libsdl2-dev libgl-dev libegl-mesa0 libgl1-mesa-dri libfreetype-dev fonts-dejavu-core libtinyobjloader-dev
   clang-14 libclang-rt-14-dev
 )
 missing=()

@@ -7,6 +7,10 @@ namespace wy {
 void Renderer::describe(TypeBuilder<Renderer>& t) {
   t.field("materialNames", &Renderer::materialNames);
   t.field("useSharedMaterials", &Renderer::useSharedMaterials);
+  t.field("mesh", &Renderer::mesh);
+  t.field("meshSize", &Renderer::meshSize);
+  t.field("meshOffset", &Renderer::meshOffset);
+  t.field("meshColor", &Renderer::meshColor);
 }
 
 const std::vector<std::shared_ptr<Material>>& Renderer::materials() {

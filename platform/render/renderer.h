@@ -14,6 +14,13 @@ class Renderer : public Component {
   static void describe(TypeBuilder<Renderer>& t);
   std::vector<std::string> materialNames;  // the source materials, in slot order
   bool useSharedMaterials = false;         // edits reach every user of the material
+  // What the object draws: a primitive ("box", "sphere", "capsule", "cylinder", "plane") of
+  // meshSize around meshOffset, or a mesh file under resources/ ("meshes/wheel.obj") scaled by
+  // meshSize; empty draws nothing. meshColor tints it under the material's own colour.
+  std::string mesh;
+  Vec3 meshSize = Vec3::one();
+  Vec3 meshOffset{};
+  Color meshColor{1, 1, 1, 1};
 
   // This object's materials: per-object instances named "<source> (Instance)", made on first
   // use, or the shared ones when scene data asks for sharing.

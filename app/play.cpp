@@ -1,0 +1,107 @@
+#include "app/play.h"
+
+#include <chrono>
+#include <fmt/format.h>
+#include <fstream>
+
+#include "platform/app/application.h"
+#include "platform/core/world.h"
+#include "platform/net/inproc_relay.h"
+#include "platform/render/mesh.h"
+#include "platform/render/png_encode.h"
+#include "platform/render/window.h"
+#include "platform/ui/ui_system.h"
+
+namespace wy::app {
+namespace {
+
+bool write_png(const Window& window, const std::filesystem::path& file, std::string& error) {
+  const auto pixels = window.read_pixels();
+  auto png = encode_png(window.width(), window.height(), pixels, error);
+  if (!png) return false;
+  // Written beside its place and renamed over it: a reader never sees half a file.
+  auto tmp = file;
+  tmp += ".part";
+  {
+    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+    out.write(png->data(), static_cast<std::streamsize>(png->size()));
+    if (!out) {
+      error = fmt::format("cannot write the screenshot {}", file.string());
+      return false;
+    }
+  }
+  std::error_code ec;
+  std::filesystem::rename(tmp, file, ec);
+  if (ec) {
+    error = fmt::format("cannot write the screenshot {}: {}", file.string(), ec.message());
+    std::filesystem::remove(tmp, ec);
+    return false;
+  }
+  return true;
+}
+
+std::unique_ptr<Window> open_window(const PlayOptions& o, const std::string& title, std::string& error) {
+  WindowOptions wo;
+  wo.width = o.width;
+  wo.height = o.height;
+  wo.title = title;
+  wo.vsync = o.vsync && o.frames == 0;
+  // A screenshot needs no screen: without a display it is drawn off screen.
+  wo.allow_offscreen = !o.screenshot.empty();
+  return Window::open(wo, error);
+}
+
+}  // namespace
+
+bool parse_size(const std::string& text, int& width, int& height) {
+  const auto x = text.find('x');
+  if (x == std::string::npos) return false;
+  try {
+    size_t a = 0, b = 0;
+    const int w = std::stoi(text.substr(0, x), &a);
+    const int h = std::stoi(text.substr(x + 1), &b);
+    if (a != x || b != text.size() - x - 1 || w < 16 || h < 16 || w > 8192 || h > 8192) return false;
+    width = w;
+    height = h;
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+bool play(const PlayOptions& o, RunSummary& s, std::string& error) {
+  if (!o.screenshot.empty() && o.frames <= 0) {
+    error = "--screenshot needs --frames N";
+    return false;
+  }
+  World world(runner_world_settings(o.run));
+  InProcessRelay relay;
+  if (!start_scene(o.run, world, relay, s, error)) return false;
+  std::unique_ptr<Window> window = open_window(o, fmt::format("Wrenchyard: {}", s.scene_name), error);
+  if (!window) return false;
+  world.get<MeshLibrary>().set_root((o.run.project.empty() ? found_project() : o.run.project) / "resources");
+  world.get<UiSystem>();
+  const bool fixed = o.frames > 0;
+  std::vector<double> ms;
+  auto last = std::chrono::steady_clock::now();
+  for (int64_t i = 0; (!fixed || i < o.frames) && !world.quit_requested(); ++i) {
+    const auto t0 = std::chrono::steady_clock::now();
+    window->pump_events(world);
+    if (window->close_requested()) world.get<Application>().quit();
+    relay.pump();
+    // Interactive frames take the measured time; the clock clamps a long one.
+    world.step(fixed ? -1 : std::chrono::duration<double>(t0 - last).count());
+    last = t0;
+    if (o.draw && !window->minimized()) {
+      window->draw(world);
+      if (fixed && i + 1 == o.frames && !o.screenshot.empty() && !write_png(*window, o.screenshot, error)) return false;
+      window->present();
+    }
+    ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+  }
+  finish_summary(world, std::move(ms), fixed ? o.frames : static_cast<int64_t>(s.frames), s);
+  s.quit_early = fixed && s.frames < o.frames;
+  return true;
+}
+
+}  // namespace wy::app

@@ -1,0 +1,117 @@
+#include <set>
+
+#include "platform/render/outline.h"
+#include "window_fixture.h"
+
+using namespace wy;
+using namespace wy::test;
+
+namespace {
+
+int count_near(const std::vector<std::uint8_t>& img, int width, int x0, int y0, int x1, int y1, Pixel p, int tol = 12) {
+  int n = 0;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) {
+      const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4;
+      n += near({img[i], img[i + 1], img[i + 2]}, p, tol);
+    }
+  return n;
+}
+
+}  // namespace
+
+using WindowDraw = WindowWorld;
+
+TEST_F(WindowDraw, TheWorldIsDrawnInColourWithTheHudOnTop) {
+  const auto img = frame();
+  std::set<int> colours;
+  for (size_t i = 0; i + 3 < img.size(); i += 4 * 7) colours.insert(img[i] << 16 | img[i + 1] << 8 | img[i + 2]);
+  EXPECT_GT(colours.size(), 8u) << "one flat colour";
+  // The red box sits in the middle of the view, lit.
+  const Pixel mid = at(img, kW / 2, kH / 2);
+  EXPECT_GT(mid.r, 2 * mid.g);
+  EXPECT_GT(mid.r, 60);
+
+  // The button's rectangle has its colour around its edge; the label inside holds text pixels.
+  const Box b = button_box();
+  const Pixel green{26, 204, 51};
+  EXPECT_TRUE(near(at(img, b.x0 + 3, b.y0 + 3), green)) << at(img, b.x0 + 3, b.y0 + 3).g;
+  EXPECT_TRUE(near(at(img, b.x1 - 3, b.y1 - 3), green));
+  EXPECT_TRUE(near(at(img, b.x0 - 3, b.y0 - 3), at(img, b.x0 - 6, b.y0 - 6), 40)) << "outside is the world";
+  EXPECT_GT(count_near(img, kW, b.x0, b.y0, b.x1, b.y1, {255, 255, 255}, 30), 20) << "no text drawn";
+  EXPECT_EQ(window->stats().missing_glyphs, 0);
+}
+
+TEST_F(WindowDraw, TextOfEveryLanguageDrawsGlyphsAndUnknownCharactersAreCounted) {
+  auto& l = *label_obj->get_component<Label>();
+  const Box b = button_box();
+  for (const char* text : {"Привет", "Ação", "Año"}) {
+    l.text = text;
+    const auto img = frame();
+    EXPECT_EQ(window->stats().missing_glyphs, 0) << text;
+    EXPECT_GT(count_near(img, kW, b.x0, b.y0, b.x1, b.y1, {255, 255, 255}, 30), 20) << text;
+  }
+  l.text = "\xEE\x80\x80";  // a private-use character no font draws
+  frame();
+  EXPECT_EQ(window->stats().missing_glyphs, 1);
+}
+
+TEST_F(WindowDraw, TextThatDoesNotFitStaysInsideItsRectangle) {
+  auto& l = *label_obj->get_component<Label>();
+  l.text = "a very long line of text that cannot fit";
+  l.fontSize = 30;
+  const auto img = frame();
+  const Box b = button_box();
+  // Just left of the button the world shows, not white glyph pixels.
+  EXPECT_EQ(count_near(img, kW, b.x0 - 40, b.y0, b.x0 - 1, b.y1, {255, 255, 255}, 30), 0);
+}
+
+TEST_F(WindowDraw, AHiddenCanvasDrawsNothing) {
+  canvas_obj->get_component<Canvas>()->set_enabled(false);
+  const auto img = frame();
+  const Box b = button_box();
+  EXPECT_EQ(count_near(img, kW, b.x0, b.y0, b.x1, b.y1, {26, 204, 51}), 0);
+  EXPECT_EQ(count_near(img, kW, b.x0, b.y0, b.x1, b.y1, {255, 255, 255}, 30), 0);
+  EXPECT_EQ(window->stats().widgets, 0);
+}
+
+TEST_F(WindowDraw, AnOutlineShowsAroundItsObjectOnlyWhileOn) {
+  auto& ghost = add_shape("Ghost", "box", {-1.8f, 0.6f, 0}, {0.8f, 0.8f, 0.8f}, {0.6f, 0.8f, 1, 0.35f});
+  auto& outline = ghost.add_component<Outline>();
+  outline.color = {1, 1, 0, 1};
+  outline.width = 3;
+  outline.set_enabled(false);
+  const auto off = frame();
+  EXPECT_EQ(window->stats().outlines, 0);
+  outline.set_enabled(true);
+  const auto on = frame();
+  EXPECT_EQ(window->stats().outlines, 1);
+  EXPECT_NE(off, on);
+  EXPECT_GT(count_near(on, kW, 0, 0, kW, kH, {255, 255, 0}, 20), 30);
+  EXPECT_EQ(count_near(off, kW, 0, 0, kW, kH, {255, 255, 0}, 20), 0);
+}
+
+TEST_F(WindowDraw, ResizingMovesAnAnchoredButtonWithItsAnchor) {
+  frame();
+  window->resize(400, 300);
+  const auto img = frame();
+  ASSERT_EQ(window->width(), 400);
+  ASSERT_EQ(img.size(), 400u * 300u * 4u);
+  EXPECT_EQ(w.get<Input>().screen_width(), 400);
+  const Box b = button_box();
+  EXPECT_EQ(b.x1, 390);
+  EXPECT_TRUE(near(at(img, b.x1 - 3, b.y1 - 3), {26, 204, 51}));
+  EXPECT_TRUE(near(at(img, b.x0 + 3, b.y0 + 3), {26, 204, 51}));
+}
+
+TEST_F(WindowDraw, CulledLayersAndDisabledRenderersAreNotDrawn) {
+  const auto before = frame();
+  box->set_layer(8);
+  w.find_component<Camera>()->hide_layer(8);
+  const auto culled = frame();
+  const Pixel mid = at(culled, kW / 2, kH / 2);
+  EXPECT_LT(mid.r, 2 * mid.g) << "the red box still shows";
+  w.find_component<Camera>()->show_layer(8);
+  box->get_component<Renderer>()->set_enabled(false);
+  EXPECT_EQ(frame(), culled);
+}
