@@ -7,8 +7,10 @@
 #include "platform/app/application.h"
 #include "platform/core/world.h"
 #include "platform/net/inproc_relay.h"
+#include "platform/net/network.h"
 #include "platform/render/mesh.h"
 #include "platform/render/png_encode.h"
+#include "platform/render/sprite_colors.h"
 #include "platform/render/window.h"
 #include "platform/ui/ui_system.h"
 
@@ -76,10 +78,24 @@ bool play(const PlayOptions& o, RunSummary& s, std::string& error) {
   }
   World world(runner_world_settings(o.run));
   InProcessRelay relay;
-  if (!start_scene(o.run, world, relay, s, error)) return false;
+  // One player offline: the room is this process's own, so the scene spawns its player.
+  auto offline_room = [](World& w, std::string& why) {
+    Network& net = w.get<Network>();
+    net.set_offline_mode(true);
+    if (!net.create_room("offline")) {
+      why = "the offline room could not be created";
+      return false;
+    }
+    for (int i = 0; i < 60 && !net.in_room(); ++i) w.step();
+    if (!net.in_room()) why = "the offline room did not open";
+    return net.in_room();
+  };
+  if (!start_scene(o.run, world, relay, s, error, offline_room)) return false;
   std::unique_ptr<Window> window = open_window(o, fmt::format("Wrenchyard: {}", s.scene_name), error);
   if (!window) return false;
-  world.get<MeshLibrary>().set_root((o.run.project.empty() ? found_project() : o.run.project) / "resources");
+  const auto project = o.run.project.empty() ? found_project() : o.run.project;
+  world.get<MeshLibrary>().set_root(project / "resources");
+  if (!world.get<SpriteColors>().load(project / "settings" / "sprite-colors.json", error)) return false;
   world.get<UiSystem>();
   const bool fixed = o.frames > 0;
   std::vector<double> ms;

@@ -33,7 +33,8 @@ WorldSettings runner_world_settings(const RunOptions& o) {
   return ws;
 }
 
-bool start_scene(const RunOptions& o, World& world, InProcessRelay& local_relay, RunSummary& s, std::string& error) {
+bool start_scene(const RunOptions& o, World& world, InProcessRelay& local_relay, RunSummary& s, std::string& error,
+                 const std::function<bool(World&, std::string&)>& before_load) {
   register_all_types();
   world.get<Storage>().use_disk(o.data_dir);
   game::install_offline_save_rule(world);
@@ -60,6 +61,7 @@ bool start_scene(const RunOptions& o, World& world, InProcessRelay& local_relay,
     error = fmt::format("no scene \"{}\" in the build list (known: {})", o.scene, known);
     return false;
   }
+  if (before_load && !before_load(world, error)) return false;
   if (!scenes.load_now(entry->index)) {
     error = scenes.last_error();
     s.error_shown = world.log().echoes(LogLevel::error);

@@ -2,6 +2,8 @@
 // The headless runner: one world, the build list, N frames at a fixed frame time.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -49,8 +51,10 @@ namespace wy::app {
 // The world settings a run asks for (seed, frame time).
 WorldSettings runner_world_settings(const RunOptions& options);
 // Opens the project in `world` (types, storage, network as settings/network.json says, through
-// `relay` when in-process) and loads the scene; false, with `error`, when either fails.
-bool start_scene(const RunOptions& options, World& world, InProcessRelay& relay, RunSummary& summary, std::string& error);
+// `relay` when in-process) and loads the scene, after `before_load` when given; false, with
+// `error`, when any of them fails.
+bool start_scene(const RunOptions& options, World& world, InProcessRelay& relay, RunSummary& summary, std::string& error,
+                 const std::function<bool(World&, std::string&)>& before_load = {});
 // Fills the summary from the world and the measured frame times of `asked` frames.
 void finish_summary(World& world, std::vector<double> frame_ms, int64_t asked, RunSummary& summary);
 

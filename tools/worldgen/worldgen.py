@@ -23,6 +23,7 @@ import character
 import economy
 import hud
 import layout
+import looks
 import lobby
 import menus
 import parts
@@ -61,15 +62,15 @@ def world():
     roots += economy.build(the_car, by_field, interface[0])
     roots += ambient.build()
     roots += vitals.world()
-    return document(roots)
+    return document(looks.dress(roots))
 
 
 def outputs():
     files = {"scenes/world.json": world(), "scenes/lobby.json": document(lobby.build()),
              "scenes/title.json": document(menus.title()), "scenes/menu.json": document(menus.main_menu())}
     for name in character.TEMPLATES:
-        files[f"resources/NetTemplates/{name}.json"] = document([character.build(name)])
-    files[f"resources/{vitals.FIGURE}.json"] = document([vitals.figure()])
+        files[f"resources/NetTemplates/{name}.json"] = document(looks.dress([character.build(name)]))
+    files[f"resources/{vitals.FIGURE}.json"] = document(looks.dress([vitals.figure()]))
     files["resources/NetTemplates/PlayerManager.json"] = document([spawning.player_manager(character.TEMPLATES)])
     for k in range(1, len(spawning.SPAWNERS) + 1):
         files[f"resources/NetTemplates/{spawning.prop_name(k)}.json"] = document([spawning.prop(k)])

@@ -6,6 +6,7 @@
 #include "platform/core/world.h"
 #include "platform/input/input.h"
 #include "platform/render/cursor.h"
+#include "platform/render/sprite_colors.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/input_field.h"
@@ -265,7 +266,10 @@ void UiDraw::draw_object(World& w, SceneObject& o, float alpha) {
   }
   if (auto* img = o.get_component<Image>(); img && img->enabled()) {
     // A sprite without a texture file draws as its flat colour; filled from the left.
-    quads_.add(r.x, r.y, r.x + r.width * img->fill_amount(), r.y + r.height, tinted(img->display_color(), tint, alpha), Quads::solid);
+    const Color flat = img->sprite.empty() ? Color{1, 1, 1, 1} : w.get<SpriteColors>().tint(img->sprite);
+    const Color c = img->display_color();
+    quads_.add(r.x, r.y, r.x + r.width * img->fill_amount(), r.y + r.height,
+               tinted({c.r * flat.r, c.g * flat.g, c.b * flat.b, c.a * flat.a}, tint, alpha), Quads::solid);
     ++widgets_;
   }
   if (auto* s = o.get_component<Slider>(); s && s->enabled()) {

@@ -1,6 +1,7 @@
 #include <set>
 
 #include "platform/render/outline.h"
+#include "platform/render/sprite_colors.h"
 #include "window_fixture.h"
 
 using namespace wy;
@@ -114,4 +115,17 @@ TEST_F(WindowDraw, CulledLayersAndDisabledRenderersAreNotDrawn) {
   w.find_component<Camera>()->show_layer(8);
   box->get_component<Renderer>()->set_enabled(false);
   EXPECT_EQ(frame(), culled);
+}
+
+TEST_F(WindowDraw, ASpriteWithoutATextureDrawsAsItsFlatColourUnderTheImageColour) {
+  auto& img = *button_obj->get_component<Image>();
+  img.color = {1, 1, 1, 1};
+  img.sprite = "button";
+  w.get<SpriteColors>().set("button", {0.2f, 0.4f, 1.0f, 1});
+  const auto img_px = frame();
+  const Box b = button_box();
+  EXPECT_TRUE(near(at(img_px, b.x0 + 3, b.y0 + 3), {51, 102, 255})) << at(img_px, b.x0 + 3, b.y0 + 3).b;
+  img.sprite = "unlisted";
+  const auto plain = frame();
+  EXPECT_TRUE(near(at(plain, b.x0 + 3, b.y0 + 3), {255, 255, 255}));
 }
