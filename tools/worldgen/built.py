@@ -16,6 +16,7 @@ BUILT = frozenset([
     "DrivingControls",
     "PedalButton",
     "MissionComplite",
+    "ClaimOrder",
     "PVCARTAG",
     "EngineCollection",
     "GasBak",
