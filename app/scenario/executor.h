@@ -88,6 +88,14 @@ class Executor {
   void expect_played(const Command& c);
   void expect_cursor(const Command& c);
 
+  // The menus' checks (menu_commands.cpp).
+  void expect_quit(const Command& c);
+  void expect_state(const Command& c);
+  void expect_playing(const Command& c);
+  void expect_oneshots(const Command& c);
+  void expect_opened(const Command& c);
+  void expect_quality(const Command& c);
+
  private:
   // What a check reads of a subject, and the kind its VALUE is read as.
   struct Reading {
