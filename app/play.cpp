@@ -71,13 +71,7 @@ bool parse_size(const std::string& text, int& width, int& height) {
   }
 }
 
-bool play(const PlayOptions& o, RunSummary& s, std::string& error) {
-  if (!o.screenshot.empty() && o.frames <= 0) {
-    error = "--screenshot needs --frames N";
-    return false;
-  }
-  World world(runner_world_settings(o.run));
-  InProcessRelay relay;
+bool start_play_world(const PlayOptions& o, World& world, InProcessRelay& relay, RunSummary& s, std::string& error) {
   // One player offline: the room is this process's own, so the scene spawns its player.
   auto offline_room = [](World& w, std::string& why) {
     Network& net = w.get<Network>();
@@ -91,12 +85,23 @@ bool play(const PlayOptions& o, RunSummary& s, std::string& error) {
     return net.in_room();
   };
   if (!start_scene(o.run, world, relay, s, error, offline_room)) return false;
-  std::unique_ptr<Window> window = open_window(o, fmt::format("Wrenchyard: {}", s.scene_name), error);
-  if (!window) return false;
   const auto project = o.run.project.empty() ? found_project() : o.run.project;
   world.get<MeshLibrary>().set_root(project / "resources");
   if (!world.get<SpriteColors>().load(project / "settings" / "sprite-colors.json", error)) return false;
   world.get<UiSystem>();
+  return true;
+}
+
+bool play(const PlayOptions& o, RunSummary& s, std::string& error) {
+  if (!o.screenshot.empty() && o.frames <= 0) {
+    error = "--screenshot needs --frames N";
+    return false;
+  }
+  World world(runner_world_settings(o.run));
+  InProcessRelay relay;
+  if (!start_play_world(o, world, relay, s, error)) return false;
+  std::unique_ptr<Window> window = open_window(o, fmt::format("Wrenchyard: {}", s.scene_name), error);
+  if (!window) return false;
   const bool fixed = o.frames > 0;
   std::vector<double> ms;
   auto last = std::chrono::steady_clock::now();

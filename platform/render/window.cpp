@@ -136,6 +136,8 @@ void Window::present() {
   SDL_GL_SwapWindow(m.window);
 }
 
+void Window::finish() { glFinish(); }
+
 std::vector<std::uint8_t> Window::read_pixels() const {
   const Impl& m = *impl_;
   const auto w = static_cast<size_t>(m.target_w), h = static_cast<size_t>(m.target_h);

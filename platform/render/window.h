@@ -46,6 +46,8 @@ class Window {
   // Draws the world, then its interface, into the frame; present() shows it.
   void draw(World& w);
   void present();
+  // Waits until the drawing asked for so far is done (timing).
+  void finish();
   // The last drawn frame, rows from the top, RGBA.
   std::vector<std::uint8_t> read_pixels() const;
   void set_title(const std::string& title);
