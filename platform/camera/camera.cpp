@@ -14,6 +14,7 @@ void Camera::describe(TypeBuilder<Camera>& t) {
   t.field("cullingMask", &Camera::cullingMask);
   t.field("depth", &Camera::depth);
   t.field("backgroundColor", &Camera::backgroundColor);
+  t.field("clearsColor", &Camera::clearsColor);
 }
 
 static bool valid_layer(int layer) { return layer >= 0 && layer < 32; }

@@ -20,8 +20,10 @@ class Camera : public Component {
   float farClip = 1000;
   int cullingMask = -1;    // bit n shows layer n
   int depth = 0;
-  // What the first camera drawn clears the frame to; later cameras draw over it.
+  // What the camera clears the frame to before it draws; with clearsColor off it keeps what
+  // earlier cameras (lower depth) drew and clears only depth, to draw over them.
   Color backgroundColor{0.48f, 0.62f, 0.80f, 1};
+  bool clearsColor = true;
 
   bool shows_layer(int layer) const;
   void show_layer(int layer);

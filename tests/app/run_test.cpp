@@ -458,5 +458,16 @@ TEST(ScenarioRun, FileThatCannotBeReadOrParsed) {
   EXPECT_NE(r.message.find("cannot be read"), std::string::npos);
 }
 
+TEST(ScenarioRun, ScreenshotWritesThePngOfTheClientsWorldAndABadPathIsAnError) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  const auto file = std::filesystem::temp_directory_path() / ("wy_scn_shot_" + std::to_string(::getpid()) + ".png");
+  RunResult r = run("screen 64 48\nframes 2\nscreenshot 1 \"" + file.string() + "\"\n", false);
+  EXPECT_TRUE(r.passed) << r.message;
+  EXPECT_GT(std::filesystem::file_size(file), 8u);
+  std::filesystem::remove(file);
+  r = run("frames 1\nscreenshot 1 /nonexistent/dir/s.png\n", false);
+  expect_failure(r, 6, {"screenshot: cannot write /nonexistent/dir/s.png"});
+}
+
 }  // namespace
 }  // namespace wy::scenario

@@ -6,6 +6,8 @@
 #include "platform/core/world.h"
 #include "platform/input/input.h"
 #include "platform/render/cursor.h"
+#include "platform/render/minimap_overlay.h"
+#include "platform/render/post_process_layer.h"
 #include "platform/render/sprite_colors.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
@@ -309,6 +311,33 @@ void UiDraw::draw_object(World& w, SceneObject& o, float alpha) {
   for (SceneObject* k : o.children()) draw_object(w, *k, alpha);
 }
 
+void UiDraw::draw_stand_ins(World& w, int width, int height) {
+  // Post-processing on: a dark rim round the frame, as a vignette would leave.
+  bool post = false;
+  for (PostProcessLayer* p : w.find_components<PostProcessLayer>()) post = post || p->enabled();
+  if (post) {
+    const float b = static_cast<float>(std::min(width, height)) * 0.03f;
+    const Color rim{0, 0, 0, 0.35f};
+    const auto fw = static_cast<float>(width), fh = static_cast<float>(height);
+    quads_.add(0, 0, fw, b, rim, Quads::solid);
+    quads_.add(0, fh - b, fw, fh, rim, Quads::solid);
+    quads_.add(0, b, b, fh - b, rim, Quads::solid);
+    quads_.add(fw - b, b, fw, fh - b, rim, Quads::solid);
+  }
+  // The minimap: a dark square with the player's dot in the top-right corner, or the whole
+  // screen when it is full-screen.
+  for (MinimapOverlay* m : w.find_components<MinimapOverlay>()) {
+    if (!m->enabled()) continue;
+    const float side = m->is_full_screen() ? static_cast<float>(std::min(width, height)) : static_cast<float>(height) * 0.22f;
+    const float x1 = m->is_full_screen() ? (static_cast<float>(width) + side) / 2 : static_cast<float>(width) - 12;
+    const float y1 = m->is_full_screen() ? static_cast<float>(height) : static_cast<float>(height) - 12;
+    quads_.add(x1 - side, y1 - side, x1, y1, Color{0.08f, 0.12f, 0.1f, 0.75f}, Quads::solid);
+    const float cx = x1 - side / 2, cy = y1 - side / 2, dot = std::max(3.0f, side * 0.04f);
+    quads_.add(cx - dot, cy - dot, cx + dot, cy + dot, Color{1, 0.85f, 0.2f, 1}, Quads::disc, 0, 0, 1, 1);
+    break;
+  }
+}
+
 void UiDraw::draw_cursor(World& w) {
   const CursorState* cur = w.find<CursorState>();
   if (!cur || cur->is_system() || !cur->software()) return;
@@ -339,6 +368,7 @@ void UiDraw::draw(World& w, int width, int height) {
       if (auto* f = up->get_component<FadeGroup>(); f && f->enabled()) alpha *= f->opacity();
     draw_object(w, c->object(), alpha);
   }
+  draw_stand_ins(w, width, height);
   draw_cursor(w);
   quads_.flush();
   glDisable(GL_BLEND);

@@ -56,6 +56,7 @@ class UiDraw {
  private:
   void draw_object(World& w, SceneObject& o, float alpha);
   void draw_text(const std::string& text, const Rect& r, const TextStyle& style);
+  void draw_stand_ins(World& w, int width, int height);
   void draw_cursor(World& w);
   Quads quads_;
   Fonts fonts_;

@@ -158,8 +158,18 @@ void WorldDraw::draw_items(const std::vector<Item>& items) {
 }
 
 void WorldDraw::draw_outlines(const std::vector<Item>& items, int width, int height) {
-  // The grown shape where the object itself is not: a rim, seen through whatever hides it.
+  // The grown shape where the object itself is not: a rim, seen through whatever hides it. The
+  // object's whole silhouette is marked first, hidden parts included, so only the rim shows.
   glDisable(GL_DEPTH_TEST);
+  glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+  glStencilFunc(GL_ALWAYS, 1, 0xFF);
+  for (const Item& it : items) {
+    if (it.outline_width <= 0) continue;
+    lit_.set("u_model", it.model);
+    glBindVertexArray(it.gpu->vao);
+    glDrawElements(GL_TRIANGLES, it.gpu->count, GL_UNSIGNED_INT, nullptr);
+  }
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   glStencilFunc(GL_NOTEQUAL, 1, 0xFF);
   glStencilMask(0);
   lit_.set("u_unlit", 1);
@@ -184,7 +194,7 @@ void WorldDraw::draw_camera(World& w, const Camera& cam, int width, int height, 
   const float aspect = height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.0f;
   eye_ = co.position();
   view_proj_ = Mat4::perspective(cam.fieldOfView, aspect, cam.nearClip, cam.farClip) * Mat4::view(eye_, co.rotation());
-  if (first) {
+  if (first || cam.clearsColor) {
     const Color bg = cam.backgroundColor;
     glClearColor(bg.r, bg.g, bg.b, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);

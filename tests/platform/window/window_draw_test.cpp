@@ -1,6 +1,8 @@
 #include <set>
 
+#include "platform/render/minimap_overlay.h"
 #include "platform/render/outline.h"
+#include "platform/render/post_process_layer.h"
 #include "platform/render/sprite_colors.h"
 #include "window_fixture.h"
 
@@ -128,4 +130,39 @@ TEST_F(WindowDraw, ASpriteWithoutATextureDrawsAsItsFlatColourUnderTheImageColour
   img.sprite = "unlisted";
   const auto plain = frame();
   EXPECT_TRUE(near(at(plain, b.x0 + 3, b.y0 + 3), {255, 255, 255}));
+}
+
+TEST_F(WindowDraw, CamerasDrawInDepthOrderEachClearingUnlessItKeepsWhatIsBelow) {
+  auto& map_obj = w.create_object("MapCam");
+  map_obj.set_position({0, 30, 0});
+  map_obj.set_rotation(euler(90, 0, 0));
+  auto& map = map_obj.add_component<Camera>();
+  map.depth = -1;
+  map.backgroundColor = {1, 0, 1, 1};
+  auto& main = *w.find_component<Camera>();
+  main.backgroundColor = {0, 0, 1, 1};
+  canvas_obj->get_component<Canvas>()->set_enabled(false);
+  auto img = frame();
+  EXPECT_EQ(window->stats().cameras, 2);
+  EXPECT_TRUE(near(at(img, 5, 5), {0, 0, 255})) << "the later camera clears what the earlier drew";
+  main.clearsColor = false;
+  img = frame();
+  EXPECT_FALSE(near(at(img, 5, 5), {0, 0, 255})) << "kept: the map camera's view shows in the sky";
+  EXPECT_TRUE(near(at(img, kW / 2, kH / 2), {at(img, kW / 2, kH / 2).r, 0, 0}, 60)) << "the main view is drawn over it";
+}
+
+TEST_F(WindowDraw, StandInsShowThatTheMinimapAndPostProcessingAreOn) {
+  canvas_obj->get_component<Canvas>()->set_enabled(false);
+  const auto plain = frame();
+  auto& map = w.create_object("Map").add_component<MinimapOverlay>();
+  auto& post = w.create_object("Post").add_component<PostProcessLayer>();
+  post.set_enabled(false);
+  const auto with_map = frame();
+  EXPECT_NE(at(with_map, kW - 30, 30), at(plain, kW - 30, 30)) << "the map's square in the top-right corner";
+  EXPECT_EQ(at(with_map, 2, kH / 2), at(plain, 2, kH / 2));
+  map.set_enabled(false);
+  post.set_enabled(true);
+  const auto with_post = frame();
+  EXPECT_LT(at(with_post, 2, kH / 2).g, at(plain, 2, kH / 2).g) << "the post-processing rim";
+  EXPECT_EQ(at(with_post, kW / 2, kH / 2), at(plain, kW / 2, kH / 2));
 }
