@@ -88,6 +88,9 @@ class Executor {
   void expect_played(const Command& c);
   void expect_cursor(const Command& c);
 
+  // Dragging a list (drag_commands.cpp).
+  void act_drag(const Command& c);
+
  private:
   // What a check reads of a subject, and the kind its VALUE is read as.
   struct Reading {

@@ -50,6 +50,16 @@ bool op_ok(const Token& t, std::string& e) {
 
 bool first_target_ok(const Command& c, std::string& e) { return target_ok(c.args[0], e); }
 
+// `drag C TARGET begin|end|by DX`
+bool drag_ok(const Command& c, std::string& e) {
+  if (!target_ok(c.args[0], e)) return false;
+  const std::string& phase = c.args[1].text;
+  if ((phase == "begin" || phase == "end") && c.args.size() == 2) return true;
+  if (phase == "by" && c.args.size() == 3) return float_ok(c.args[2], e, -100'000, 100'000);
+  e = "expected: drag C TARGET begin|end|by DX";
+  return false;
+}
+
 // A scene by name, or by an index small enough to be one.
 bool scene_name_ok(const Command& c, std::string& e) {
   const std::string& s = c.args[0].text;
@@ -347,6 +357,8 @@ const std::array kGrammar{
     Grammar{"type", action, true, 2, 2, "type C TARGET \"TEXT\"", first_target_ok, &E::act_type},
     Grammar{"load", action, true, 1, 1, "load C NAME|INDEX", scene_name_ok, &E::act_load},
     Grammar{"ping", action, true, 1, 1, "ping C MS", [](C c, S e) { return int_ok(c.args[0], e, 0, 100'000); }, &E::act_ping},
+    // Dragging a list.
+    Grammar{"drag", action, true, 2, 3, "drag C TARGET begin|end|by DX", drag_ok, &E::act_drag},
     Grammar{"expect", check, true, 1, -1, "expect C TARGET.property OP VALUE", expect_ok, &E::expect},
     Grammar{"remember", action, true, 2, 2, "remember C NAME TARGET.property", remember_ok, &E::remember},
 };

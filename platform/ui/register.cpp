@@ -6,6 +6,7 @@
 #include "platform/ui/input_field.h"
 #include "platform/ui/joystick.h"
 #include "platform/ui/label.h"
+#include "platform/ui/scroll_view.h"
 #include "platform/ui/slider.h"
 
 namespace wy {
@@ -23,6 +24,8 @@ void register_ui_types() {
   r.add<RichInputField>();
   r.add<Slider>();
   r.add<Joystick>();
+  r.add<ScrollView>();
+  r.add<DragEvents>();
 }
 
 }  // namespace wy

@@ -147,6 +147,11 @@ TEST(ScenarioParse, ErrorsNameTheLine) {
       {"expect 1 played @ghost 1", "unknown target \"@ghost\""},
       {"expect 1 cursor != system", "expected: expect C cursor == NAME|system"},
       {"expect 1 cursor ==", "expected: expect C cursor == NAME|system"},
+      {"drag 1 List", "expected: drag C TARGET begin|end|by DX"},
+      {"drag 1 List by", "expected: drag C TARGET begin|end|by DX"},
+      {"drag 1 List begin 5", "expected: drag C TARGET begin|end|by DX"},
+      {"drag 1 List by far", "expected a number from"},
+      {"drag 1 @ghost begin", "unknown target \"@ghost\""},
   };
   for (const auto& c : cases) {
     auto r = parse_script(std::string("room 2\n") + c.body + "\n", "t.scn");
