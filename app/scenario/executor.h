@@ -90,6 +90,11 @@ class Executor {
 
   // Dragging a list (drag_commands.cpp).
   void act_drag(const Command& c);
+  // Checks of the front end's screens (screen_commands.cpp).
+  void expect_animated(const Command& c);
+  void expect_file(const Command& c);
+  void expect_quality(const Command& c);
+  void expect_mixer(const Command& c);
 
  private:
   // What a check reads of a subject, and the kind its VALUE is read as.

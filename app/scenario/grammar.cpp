@@ -281,6 +281,51 @@ bool gui_point_ok(const Command& c, std::string& e) {
   return float_ok(c.args[0], e, 0, 100'000) && float_ok(c.args[1], e, 0, 100'000);
 }
 
+// `expect C animated TARGET STATE [OP] COUNT`
+bool expect_animated_ok(const Command& c, std::string& e) {
+  const auto& a = c.args;
+  if (a.size() != 4 && a.size() != 5) {
+    e = "expected: expect C animated TARGET STATE [OP] COUNT";
+    return false;
+  }
+  return target_ok(a[1], e) && (a.size() == 4 || op_ok(a[3], e)) && int_ok(a.back(), e, 0, 1'000'000'000);
+}
+
+// `expect C file NAME exists|absent`
+bool expect_file_ok(const Command& c, std::string& e) {
+  const auto& a = c.args;
+  if (a.size() == 3 && (a[2].text == "exists" || a[2].text == "absent")) return true;
+  e = "expected: expect C file NAME exists|absent";
+  return false;
+}
+
+// `expect C quality.level OP N`, `expect C quality.shadows ==|!= off|hard_only|all`
+bool expect_quality_ok(const Command& c, std::string& e) {
+  const auto& a = c.args;
+  if (a.size() != 3 || !op_ok(a[1], e)) {
+    if (e.empty()) e = "expected: expect C quality.level|quality.shadows OP VALUE";
+    return false;
+  }
+  if (a[0].text == "quality.level") return int_ok(a[2], e, 0, 2);
+  if (a[0].text == "quality.shadows") {
+    if (a[2].text == "off" || a[2].text == "hard_only" || a[2].text == "all") return true;
+    e = fmt::format("expected off, hard_only or all, got \"{}\"", a[2].text);
+    return false;
+  }
+  e = fmt::format("\"{}\": expected quality.level or quality.shadows", a[0].text);
+  return false;
+}
+
+// `expect C mixer TARGET PARAMETER OP VALUE`
+bool expect_mixer_ok(const Command& c, std::string& e) {
+  const auto& a = c.args;
+  if (a.size() != 5) {
+    e = "expected: expect C mixer TARGET PARAMETER OP VALUE";
+    return false;
+  }
+  return target_ok(a[1], e) && op_ok(a[3], e) && float_ok(a[4], e, -1e9f, 1e9f);
+}
+
 // `expect C played TARGET [OP] COUNT`
 bool expect_played_ok(const Command& c, std::string& e) {
   const auto& a = c.args;
@@ -392,6 +437,11 @@ const std::array kExpectForms{
     ExpectForm{"played", "expect C played TARGET [OP] COUNT", expect_played_ok, &E::expect_played},
     ExpectForm{"cursor", "expect C cursor == NAME|system", expect_cursor_ok, &E::expect_cursor},
     ExpectForm{"sound", "expect C sound CLIP [at X,Y,Z] [OP] COUNT", expect_sound_ok, &E::expect_sound},
+    // The front end's screens.
+    ExpectForm{"animated", "expect C animated TARGET STATE [OP] COUNT", expect_animated_ok, &E::expect_animated},
+    ExpectForm{"file", "expect C file NAME exists|absent", expect_file_ok, &E::expect_file},
+    ExpectForm{"quality.", "expect C quality.level|quality.shadows OP VALUE", expect_quality_ok, &E::expect_quality},
+    ExpectForm{"mixer", "expect C mixer TARGET PARAMETER OP VALUE", expect_mixer_ok, &E::expect_mixer},
 };
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "platform/ui/label.h"
 #include "platform/ui/scroll_view.h"
 #include "platform/ui/slider.h"
+#include "platform/ui/state_fade.h"
 
 namespace wy {
 
@@ -26,6 +27,7 @@ void register_ui_types() {
   r.add<Joystick>();
   r.add<ScrollView>();
   r.add<DragEvents>();
+  r.add<StateFade>();
 }
 
 }  // namespace wy

@@ -42,11 +42,13 @@ def language_window(ui):
     """The window that asks for the language on the first run, with its splash brush."""
     brush = ui.child(Obj("Brush"))
     full_screen(brush)
-    brush.add("Image", sprite="brush", color=[1.0, 1.0, 1.0, 0.0])
+    brush.add("Image", sprite="brush", color=[1.0, 1.0, 1.0, 0.0], raycastTarget=False)
     brush.add("Animator")
     window = ui.child(Obj("ChooseLanguage"))
     rect(window, (0.5, 0.5), (0.0, 0.0), (900.0, 700.0))
-    window.add("Animator")  # its states slide it in and out; until then it stays off screen
+    window.add("Animator")  # its states slide it in and out
+    window.add("FadeGroup", alpha=0.0)  # until it has slid in it takes no presses
+    window.add("StateFade", shownStates=["Modal Window In"], hiddenStates=["Modal Window Out"])
     window.child(_text("Title", (0.5, 1.0), (0.0, -80.0), "Choose your language"))
     buttons = [window.child(caption(button("Language" + code, (0.5, 0.5), (0.0, 170.0 - 110.0 * k), size=(420.0, 90.0)),
                                     name)) for k, (code, name) in enumerate(LANGUAGES)]

@@ -64,3 +64,33 @@ TEST_F(ScrollList, AnInjectedDragReachesTheListsHandlers) {
 }
 
 }  // namespace
+
+#include "platform/animation/animator.h"
+#include "platform/ui/state_fade.h"
+
+namespace {
+
+TEST_F(UiWorld, AStateFadeShowsAndHidesItsPanelByTheAnimatorsLastState) {
+  SceneObject& window = w.create_object("Window", canvas_obj);
+  auto& anim = window.add_component<Animator>();
+  auto& fade = window.add_component<FadeGroup>();
+  fade.alpha = 0;
+  auto& sf = window.add_component<StateFade>();
+  sf.shownStates = {"In"};
+  sf.hiddenStates = {"Out"};
+  button_obj->set_parent(&window, false);
+  w.step();
+  EXPECT_FALSE(button->reachable());
+  anim.play("Wobble");  // neither list: no change
+  w.step();
+  EXPECT_EQ(fade.alpha, 0);
+  anim.play("In");
+  w.step();
+  EXPECT_EQ(fade.alpha, 1);
+  EXPECT_TRUE(button->reachable());
+  anim.play("Out");
+  w.step();
+  EXPECT_EQ(fade.alpha, 0);
+}
+
+}  // namespace
