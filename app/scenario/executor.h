@@ -88,12 +88,18 @@ class Executor {
   void expect_played(const Command& c);
   void expect_cursor(const Command& c);
 
+  // The menus' checks (menu_commands.cpp).
+  void expect_quit(const Command& c);
+  void expect_state(const Command& c);
+  void expect_playing(const Command& c);
+  void expect_oneshots(const Command& c);
+  void expect_opened(const Command& c);
+  void expect_quality(const Command& c);
   // Dragging a list (drag_commands.cpp).
   void act_drag(const Command& c);
   // Checks of the front end's screens (screen_commands.cpp).
   void expect_animated(const Command& c);
   void expect_file(const Command& c);
-  void expect_quality(const Command& c);
   void expect_mixer(const Command& c);
 
  private:

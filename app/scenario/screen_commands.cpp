@@ -1,5 +1,5 @@
 // Checks of the front end's screens: the states an object's animator played, files of a
-// client's world folder (screenshots), the quality settings and audio mixer parameters.
+// client's world folder (screenshots) and audio mixer parameters.
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -9,7 +9,6 @@
 #include "platform/animation/animator.h"
 #include "platform/app/storage.h"
 #include "platform/audio/audio_mixer.h"
-#include "platform/render/quality_settings.h"
 
 namespace wy::scenario {
 
@@ -37,19 +36,6 @@ void Executor::expect_file(const Command& c) {
 }  // namespace wy::scenario
 
 namespace wy::scenario {
-
-// `expect C quality.level|quality.shadows OP VALUE`: the world's quality settings; shadows as
-// off, hard_only or all.
-void Executor::expect_quality(const Command& c) {
-  const auto& q = session_->world(c.client).get<QualitySettings>();
-  const std::string& what = c.args[0].text;
-  if (what == "quality.level") {
-    expect_holds(c, what, q.level(), *parse_op(c.args[1].text), *parse_int(c.args[2].text));
-    return;
-  }
-  static constexpr const char* kModes[] = {"off", "hard_only", "all"};
-  expect_holds(c, what, std::string(kModes[static_cast<int>(q.shadows)]), *parse_op(c.args[1].text), c.args[2].text);
-}
 
 // `expect C mixer TARGET PARAMETER OP VALUE`: a float parameter of TARGET's audio mixer.
 void Executor::expect_mixer(const Command& c) {

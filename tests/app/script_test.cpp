@@ -157,9 +157,6 @@ TEST(ScenarioParse, ErrorsNameTheLine) {
       {"expect 1 animated Window In often", "expected a whole number"},
       {"expect 1 file shot.png", "expected: expect C file NAME exists|absent"},
       {"expect 1 file shot.png maybe", "expected: expect C file NAME exists|absent"},
-      {"expect 1 quality.level == 5", "expected a whole number from 0 to 2"},
-      {"expect 1 quality.shadows == soft", "expected off, hard_only or all"},
-      {"expect 1 quality.colour == 1", "expected quality.level or quality.shadows"},
       {"expect 1 mixer Mixer volume == loud", "expected a number"},
       {"expect 1 mixer Mixer volume", "expected: expect C mixer TARGET PARAMETER OP VALUE"},
   };

@@ -2,6 +2,7 @@
 // its widget's kind with four texts, or is one that code writes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <set>
@@ -60,8 +61,11 @@ void check_labels(wy::SceneObject& root, const std::string& where, const wy::Sce
         found = l;
         row = find_localised_label(c->type().name());
       }
+    // The pause panel's exit label reads its language once and writes its text itself.
+    const bool read_once = std::any_of(o.components().begin(), o.components().end(),
+                                       [](const auto& c) { return c->type().name() == "textlang1"; });
     if (!found) {
-      EXPECT_TRUE(code_written(path, template_root)) << where << path << ": a caption with no localised label";
+      EXPECT_TRUE(read_once || code_written(path, template_root)) << where << path << ": a caption with no localised label";
       return;
     }
     ASSERT_TRUE(row) << where << path;

@@ -47,6 +47,7 @@ BUILT = frozenset([
     "DrivingControls",
     "PedalButton",
     "MissionComplite",
+    "ClaimOrder",
     "PVCARTAG",
     "EngineCollection",
     "GasBak",
@@ -125,6 +126,12 @@ BUILT = frozenset([
     "ExitGame",
     "FPSUnlock",
     "fpslock",
+    # The pause panel and the single-player save.
+    "paauseMenu",
+    "SaveManager",
+    "PositionSpawn",
+    "SaveManagerCar",
+    "textlang1",
 ])
 
 # Platform vehicle types, as the vehicle module registers them.

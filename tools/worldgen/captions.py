@@ -86,6 +86,10 @@ CAPTIONS = {
     "Look around": ("Осмотреться", "Look around", "Olhar em volta", "Озирнутися", "TextLanguageRich"),
 }
 
+# Captions whose scene text is already Russian (the pause panel's).
+for _ru, _eng in (("Продолжить", "Continue"), ("Настройки", "Settings"), ("Назад", "Back")):
+    CAPTIONS[_ru] = CAPTIONS[_eng]
+
 TEXT_FIELDS = ("textRu", "textEng", "textPor", "textUkr")
 
 

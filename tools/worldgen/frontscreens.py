@@ -4,7 +4,7 @@ lists; and the settings' pieces in the world and the character templates."""
 
 from built import built
 from hud import button, caption, full_screen, rect
-from scenedata import CompRef, Obj, Ref
+from scenedata import CompRef, Obj, Ref, SceneRef
 
 LANGUAGES = (("Ru", "Русский"), ("Eng", "English"), ("Por", "Português"), ("Ukr", "Українська"))
 DROPS = ("dropRu", "dropEu", "dropPor", "dropUkr")
@@ -87,42 +87,71 @@ def _snap_list(parent, name, type_name, pos, buttons):
     return view
 
 
+def _wire(holder, wiring):
+    for type_name, fields, bindings in wiring:
+        if not built(type_name):
+            continue
+        holder.add(type_name, **fields)
+        for b, method, ints in bindings:
+            _on(b, holder, type_name, method, ints)
+
+
+def settings_controls(page, holder, mixer):
+    """The settings themselves on `page`, their components on `holder`, the two volumes on the
+    audio mixer `mixer` (a component reference); returns the snapping quality list."""
+    page.child(_text("QualityTitle", (0.5, 1.0), (0.0, -60.0), "Quality"))
+    qualities = [caption(button("Quality" + n, (0.5, 0.5), (0.0, 0.0), size=(260.0, 100.0)), n)
+                 for n in ("Low", "Medium", "High")]
+    quality_list = _snap_list(page, "ButtonList", "SnapScrolling", (0.0, 300.0), qualities)
+    drops = [page.child(Obj("Quality" + d[4:])) for d in DROPS]
+    for k, d in enumerate(drops):
+        rect(d, (0.0, 1.0), (200.0, -200.0), (300.0, 80.0))
+        d.add("Image", sprite="quality_" + DROPS[k])
+        d.active = k == 0
+    switches = {}
+    for k, (name, text) in enumerate((("ShadowsOn", "Shadows on"), ("ShadowsOff", "Shadows off"),
+                                      ("EffectsOn", "Effects on"), ("EffectsOff", "Effects off"))):
+        switches[name] = page.child(caption(button(name, (0.5, 0.5), (-330.0 + 320.0 * k, 150.0), size=(300.0, 90.0)),
+                                            text))
+    sliders = {}
+    for k, (name, title, lo, hi, value, type_name, method) in enumerate((
+            ("SensitivitySlider", "Sensitivity", SENSITIVITY_RANGE[0], SENSITIVITY_RANGE[1], 17.0, "sensivitysettings",
+             "SetMouseSensitivity"),
+            ("VolumeSlider", "Volume", 0.0, 1.0, 1.0, "Settings", "ChangeVol"),
+            ("MusicSlider", "Music", 0.0, 1.0, 1.0, "musicvoume", "Changevolume"))):
+        page.child(_text(title + "Title", (0.5, 0.5), (-500.0, 40.0 - 100.0 * k), title))
+        sliders[name] = page.child(_slider(name, (100.0, 40.0 - 100.0 * k), lo, hi, value, holder, type_name, method))
+    language_drops = [page.child(Obj(d)) for d in DROPS]
+    for k, d in enumerate(language_drops):
+        rect(d, (1.0, 1.0), (-200.0, -200.0), (300.0, 80.0))
+        d.add("Image", sprite="language_" + DROPS[k])
+        d.active = k == 0
+    _wire(holder, (
+        ("setquality", dict(zip(DROPS, (Ref(d) for d in drops))),
+         [(b, "Low Medium High".split()[k], [k]) for k, b in enumerate(qualities)]),
+        ("shadowsSettings", {}, [(switches["ShadowsOn"], "SettingsEnable", None),
+                                 (switches["ShadowsOff"], "SettingsDisable", None)]),
+        ("enbsettings", {}, [(switches["EffectsOn"], "OnEnb", None), (switches["EffectsOff"], "OffEnb", None)]),
+        ("sensivitysettings", {"mouseSensitivitySlider": CompRef(sliders["SensitivitySlider"], "Slider")}, []),
+        ("Settings", {"volSlider": CompRef(sliders["VolumeSlider"], "Slider"), "mainMixer": mixer}, []),
+        ("musicvoume", {"volsSlider": CompRef(sliders["MusicSlider"], "Slider"), "musicMixer": mixer}, []),
+        ("fixedposition", {"BUTTONLIST": Ref(quality_list)}, []),
+        ("Filtringbutton", {d: Ref(o) for d, o in zip(DROPS, language_drops)}, []),
+    ))
+    return quality_list
+
+
 def settings(ui, menu_buttons, icon):
     """The settings panel of the main menu, its colour panels and the character screen; returns
     the objects to add at the scene's root (the screens' component holder and the mixer)."""
     holder = Obj("SettingsScreen")
-    mixer = Obj("AudioMixer")
-    mixer.add("AudioMixer", asset="Main")
+    mixer = audio_mixer()
     open_button = ui.child(caption(button("SettingsButton", (1.0, 1.0), (-260.0, -100.0), size=(420.0, 120.0)),
                                    "Settings"))
     panel = ui.child(Obj("SettingsPanel", active=False))
     full_screen(panel)
     panel.add("Image", color=[0.0, 0.0, 0.0, 0.9])
-    panel.child(_text("QualityTitle", (0.5, 1.0), (0.0, -60.0), "Quality"))
-    qualities = [caption(button("Quality" + n, (0.5, 0.5), (0.0, 0.0), size=(260.0, 100.0)), n)
-                 for n in ("Low", "Medium", "High")]
-    quality_list = _snap_list(panel, "ButtonList", "SnapScrolling", (0.0, 300.0), qualities)
-    drops = [panel.child(Obj("Quality" + d[4:])) for d in DROPS]
-    for k, d in enumerate(drops):
-        rect(d, (0.0, 1.0), (200.0, -200.0), (300.0, 80.0))
-        d.add("Image", sprite="quality_" + DROPS[k])
-        d.active = k == 0
-    shadows_on = panel.child(caption(button("ShadowsOn", (0.5, 0.5), (-330.0, 150.0), size=(300.0, 90.0)), "Shadows on"))
-    shadows_off = panel.child(caption(button("ShadowsOff", (0.5, 0.5), (-10.0, 150.0), size=(300.0, 90.0)), "Shadows off"))
-    effects_on = panel.child(caption(button("EffectsOn", (0.5, 0.5), (310.0, 150.0), size=(300.0, 90.0)), "Effects on"))
-    effects_off = panel.child(caption(button("EffectsOff", (0.5, 0.5), (630.0, 150.0), size=(300.0, 90.0)), "Effects off"))
-    panel.child(_text("SensitivityTitle", (0.5, 0.5), (-500.0, 40.0), "Sensitivity"))
-    sens = panel.child(_slider("SensitivitySlider", (100.0, 40.0), SENSITIVITY_RANGE[0], SENSITIVITY_RANGE[1], 17.0,
-                               holder, "sensivitysettings", "SetMouseSensitivity"))
-    panel.child(_text("VolumeTitle", (0.5, 0.5), (-500.0, -60.0), "Volume"))
-    volume = panel.child(_slider("VolumeSlider", (100.0, -60.0), 0.0, 1.0, 1.0, holder, "Settings", "ChangeVol"))
-    panel.child(_text("MusicTitle", (0.5, 0.5), (-500.0, -160.0), "Music"))
-    music = panel.child(_slider("MusicSlider", (100.0, -160.0), 0.0, 1.0, 1.0, holder, "musicvoume", "Changevolume"))
-    language_drops = [panel.child(Obj(d)) for d in DROPS]
-    for k, d in enumerate(language_drops):
-        rect(d, (1.0, 1.0), (-200.0, -200.0), (300.0, 80.0))
-        d.add("Image", sprite="language_" + DROPS[k])
-        d.active = k == 0
+    settings_controls(panel, holder, CompRef(mixer, "AudioMixer"))
     close = panel.child(caption(button("CloseSettings", (0.5, 0.0), (-200.0, 80.0), size=(300.0, 90.0)), "Close"))
     ok = panel.child(caption(button("Ok", (0.5, 0.0), (200.0, 80.0), size=(300.0, 90.0)), "OK"))
 
@@ -141,16 +170,7 @@ def settings(ui, menu_buttons, icon):
 
     characters = character_screen(ui)
     close1 = characters.child(caption(button("Ok1", (0.5, 0.0), (0.0, 60.0), size=(300.0, 90.0)), "Close"))
-
-    wiring = (
-        ("setquality", {"dropRu": Ref(drops[0]), "dropEu": Ref(drops[1]), "dropPor": Ref(drops[2]),
-                        "dropUkr": Ref(drops[3])},
-         [(b, "Low Medium High".split()[k], [k]) for k, b in enumerate(qualities)]),
-        ("shadowsSettings", {}, [(shadows_on, "SettingsEnable", None), (shadows_off, "SettingsDisable", None)]),
-        ("enbsettings", {}, [(effects_on, "OnEnb", None), (effects_off, "OffEnb", None)]),
-        ("sensivitysettings", {"mouseSensitivitySlider": CompRef(sens, "Slider")}, []),
-        ("Settings", {"volSlider": CompRef(volume, "Slider"), "mainMixer": CompRef(mixer, "AudioMixer")}, []),
-        ("musicvoume", {"volsSlider": CompRef(music, "Slider"), "musicMixer": CompRef(mixer, "AudioMixer")}, []),
+    _wire(holder, (
         ("EnableSettings", {"SettingsPanel": Ref(panel), "buttMenu": Ref(menu_buttons), "IconMenu": Ref(icon),
                             "ColorSettings": Ref(colors)},
          [(open_button, "EnabledSettings", None), (close, "DisabledSettings", None)]),
@@ -158,17 +178,21 @@ def settings(ui, menu_buttons, icon):
         ("Ok1", {"settings1": Ref(characters), "menu1": Ref(menu_buttons), "stats1": Ref(icon)},
          [(close1, "Close", None)]),
         ("setcolorr", {"Panel1": Ref(panel1), "Panel2": Ref(panel2)},
-         [(swatches[0], "SetColors2", None), (swatches[1], "SetColors", None)]),
-        ("fixedposition", {"BUTTONLIST": Ref(quality_list)}, []),
-        ("Filtringbutton", {d: Ref(o) for d, o in zip(DROPS, language_drops)}, []),
-    )
-    for type_name, fields, bindings in wiring:
-        if not built(type_name):
-            continue
-        holder.add(type_name, **fields)
-        for b, method, ints in bindings:
-            _on(b, holder, type_name, method, ints)
+         [(swatches[0], "SetColors2", None), (swatches[1], "SetColors", None), (swatches[2], "SetColors2", None)]),
+    ))
     return [holder, mixer]
+
+
+def audio_mixer():
+    mixer = Obj("AudioMixer")
+    mixer.add("AudioMixer", asset="Main")
+    return mixer
+
+
+def pause_settings(page):
+    """The pause panel's settings page: the same settings, on the world's mixer."""
+    holder = page.child(Obj("SettingsScreen"))
+    settings_controls(page, holder, SceneRef("/AudioMixer", "AudioMixer"))
 
 
 def character_screen(ui):
@@ -201,13 +225,14 @@ def character_screen(ui):
 
 
 def world_effects():
-    """The object shown only while post-processing is on, and its switch."""
+    """The object shown only while post-processing is on with its switch, and the mixer the
+    pause panel's volumes set."""
     effects = Obj("PostEffects")
     enb = effects.child(Obj("enb", active=False))
     enb.add("PostProcessLayer", profile="yard")
     if built("enbturn"):
         effects.add("enbturn", enb=Ref(enb))
-    return effects
+    return [effects, audio_mixer()]
 
 
 def player_effects(cam, minimap, health_hud):

@@ -28,6 +28,7 @@ import layout
 import lobby
 import menus
 import parts
+import pause
 import save
 import spawning
 import stand
@@ -68,7 +69,8 @@ def world():
     roots += economy.build(the_car, by_field, interface[0])
     roots += ambient.build()
     roots += vitals.world()
-    roots += [frontscreens.world_effects()]
+    roots += pause.world(roots)
+    roots += frontscreens.world_effects()
     return document(roots)
 
 
