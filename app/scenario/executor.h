@@ -63,6 +63,7 @@ class Executor {
   void act_forge(const Command& c);
   void act_type(const Command& c);
   void act_ping(const Command& c);
+  void act_load(const Command& c);
 
   // Checks: `expect` runs the form its first word names (grammar.h), else a subject check.
   void expect(const Command& c);

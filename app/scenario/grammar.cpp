@@ -50,6 +50,14 @@ bool op_ok(const Token& t, std::string& e) {
 
 bool first_target_ok(const Command& c, std::string& e) { return target_ok(c.args[0], e); }
 
+// A scene by name, or by an index small enough to be one.
+bool scene_name_ok(const Command& c, std::string& e) {
+  const std::string& s = c.args[0].text;
+  const bool digits = !s.empty() && s.find_first_not_of("0123456789") == std::string::npos;
+  if (!digits) return true;
+  return int_ok(c.args[0], e, 0, 9999);
+}
+
 bool pref_ok(const Command& c, std::string& e) {
   const std::string& type = c.args[0].text;
   Value v;
@@ -291,6 +299,7 @@ const std::array kGrammar{
     Grammar{"offline", setup, false, 0, 0, "offline", {}, &E::setup_offline},
     Grammar{"seed", setup, false, 1, 1, "seed S", [](C c, S e) { return int_ok(c.args[0], e, 0, 2'000'000'000); }, &E::setup_seed},
     Grammar{"dt", setup, false, 1, 1, "dt SECONDS", [](C c, S e) { return float_ok(c.args[0], e, 1e-4f, max_dt); }, &E::setup_dt},
+    // After the first action a `pref` line is an action of its own: it stores at once.
     Grammar{"pref", setup, true, 3, 3, "pref C int|float|string KEY VALUE", pref_ok, &E::setup_pref},
     Grammar{"project", setup, false, 1, 1, "project FOLDER", {}, &E::setup_project},
     Grammar{"scene", setup, false, 1, 1, "scene NAME|INDEX", {}, &E::setup_scene},
@@ -336,6 +345,7 @@ const std::array kGrammar{
     Grammar{"call", action, true, 1, 2, "call C TARGET:Component.method [ARG]", call_ok, &E::act_call},
     Grammar{"forge", action, true, 2, 4, "forge C TARGET NAME [ARG] [--run-local]", forge_ok, &E::act_forge},
     Grammar{"type", action, true, 2, 2, "type C TARGET \"TEXT\"", first_target_ok, &E::act_type},
+    Grammar{"load", action, true, 1, 1, "load C NAME|INDEX", scene_name_ok, &E::act_load},
     Grammar{"ping", action, true, 1, 1, "ping C MS", [](C c, S e) { return int_ok(c.args[0], e, 0, 100'000); }, &E::act_ping},
     Grammar{"expect", check, true, 1, -1, "expect C TARGET.property OP VALUE", expect_ok, &E::expect},
     Grammar{"remember", action, true, 2, 2, "remember C NAME TARGET.property", remember_ok, &E::remember},

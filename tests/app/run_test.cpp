@@ -389,6 +389,23 @@ TEST(ScenarioSession, PreferenceValuesAreStoredAsTheScriptReadsThem) {
   EXPECT_EQ(s.world(1).get<Preferences>().get_int("Quality"), 2);
 }
 
+// `load` reloads the scene on one client (its objects as scene data made them); a `pref` line
+// after the first action stores at once, before the next line reads it.
+TEST(ScenarioRun, LoadReloadsTheSceneAndLatePrefsStoreAtOnce) {
+  RunResult r = run("remember 1 HOME Crate.position\nset 1 Crate.position 40,3,40\nexpect 1 Crate.position != $HOME\n"
+                    "load 1 Yard\nexpect 1 Crate.position ~= $HOME\nload 1 0\nexpect 1 scene == Yard\n"
+                    "expect 1 pref Sens absent\npref 1 float Sens 0.25\nexpect 1 pref Sens == 0.25\n",
+                    false);
+  EXPECT_TRUE(r.passed) << r.message;
+  EXPECT_EQ(r.checks, 5);
+  r = run("frames 1\nload 1 Moon\n", false);
+  expect_failure(r, 6, {"no scene \"Moon\" in the build list"});
+  r = run("frames 1\nload 1 99999999999\n", false);
+  EXPECT_NE(r.message.find("expected a whole number from 0 to 9999"), std::string::npos) << r.message;
+  r = run("frames 1\npref 1 int Quality x\n", false);
+  EXPECT_FALSE(r.passed);
+}
+
 TEST(ScenarioRun, FileThatCannotBeReadOrParsed) {
   RunResult r = run_file(kScripts / "no-such-file.scn", {});
   EXPECT_FALSE(r.passed);
