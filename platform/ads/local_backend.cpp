@@ -100,22 +100,28 @@ void LocalAdBackend::listener_registered(int type, std::string_view who) {
 
 void LocalAdBackend::at(double due, AdNotice n, bool threaded) { pending_.push_back({due, ++seq_, std::move(n), threaded}); }
 
+// The outcome is taken when the load completes, so a script may choose it while it runs.
 void LocalAdBackend::load(int type) {
   loads_.push_back(type);
   calls_.push_back(fmt::format("load {}", type));
+  Timed t{clock_.time() + timings_.load, ++seq_, notice(AdEvent::loaded, type), false};
+  t.load = true;
+  pending_.push_back(std::move(t));
+}
+
+void LocalAdBackend::complete_load(Timed& t) {
+  const int type = t.notice.type;
   auto& q = queues(type).loads;
   LocalAdPlan plan{LocalAdOutcome::fill, {}};
   if (!q.empty()) {
     plan = q.front();
     q.pop_front();
   }
-  const double ready = clock_.time() + timings_.load;
   if (plan.outcome == LocalAdOutcome::no_fill) {
-    at(ready, notice(AdEvent::failed_to_load, type));
+    t.notice.event = AdEvent::failed_to_load;
     return;
   }
-  at(ready, notice(AdEvent::loaded, type));
-  at(ready + timings_.expiry, notice(AdEvent::expired, type));
+  at(t.due + timings_.expiry, notice(AdEvent::expired, type));
 }
 
 void LocalAdBackend::show(int type, uint64_t show) {
@@ -176,6 +182,7 @@ void LocalAdBackend::update() {
   // Threaded notices are posted from a worker, the rest from here; joined at once so the
   // order stays the one scheduled.
   for (Timed& t : due) {
+    if (t.load) complete_load(t);
     if (t.threaded) {
       std::thread worker([this, n = std::move(t.notice)]() mutable { post(std::move(n)); });
       worker.join();

@@ -1,8 +1,9 @@
 #pragma once
 // The stand-in ad network: loads, shows, times and closes adverts on the world's game clock,
 // so the game runs its real advert paths and tests choose each outcome. Each type takes a
-// queue of outcomes, one per load (fill, no-fill) and one per show (watch, close-early S,
-// fail-show, click S); an empty queue fills and watches. Test faults: finished-twice,
+// queue of outcomes, one per load (fill, no-fill; taken when the load completes) and one per
+// show (watch, close-early S, fail-show, click S; taken when the show starts); an empty queue
+// fills and watches. Test faults: finished-twice,
 // finished-after-close [S] and threaded (posts from a worker thread). It accepts every key
 // the service passes (the service has checked its form) and records what it is told.
 #include <deque>
@@ -73,6 +74,7 @@ class LocalAdBackend : public AdBackend {
     uint64_t seq = 0;
     AdNotice notice;
     bool threaded = false;
+    bool load = false;  // a load completing: its outcome is taken then
   };
   struct Queues {
     std::deque<LocalAdPlan> loads, shows;
@@ -80,6 +82,7 @@ class LocalAdBackend : public AdBackend {
   Queues& queues(int type) { return type == kInterstitialAd ? interstitial_ : rewarded_; }
   void at(double due, AdNotice n, bool threaded = false);
   void schedule_show(int type, uint64_t show, const LocalAdPlan& plan);
+  void complete_load(Timed& t);
 
   const Clock& clock_;
   LocalAdTimings timings_;

@@ -94,6 +94,12 @@ BUILT = frozenset([
     "ExitGame",
     "FPSUnlock",
     "fpslock",
+    "adshow",
+    "InterAd",
+    "vozrdreklama",
+    "PokupkiReklama",
+    "AdsInitializer",
+    "InterstitialAdExample",
 ])
 
 # Platform vehicle types, as the vehicle module registers them.
