@@ -88,6 +88,14 @@ class Executor {
   void expect_played(const Command& c);
   void expect_cursor(const Command& c);
 
+  // The menus' checks (menu_commands.cpp).
+  void expect_quit(const Command& c);
+  void expect_state(const Command& c);
+  void expect_playing(const Command& c);
+  void expect_oneshots(const Command& c);
+  void expect_opened(const Command& c);
+  void expect_quality(const Command& c);
+
   // Adverts on the stand-in ad network (ads_commands.cpp).
   static bool ad_ok(const Command& c, std::string& e);
   static bool expect_ad_ok(const Command& c, std::string& e);
