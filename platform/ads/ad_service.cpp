@@ -145,6 +145,8 @@ bool AdService::accepted(const AdNotice& n) {
         world_.log().warn("ads: a second finished notice for show {} dropped", n.show);
         return false;
       }
+      // Bounded: a repeat for a show this old finds its listener's own record settled.
+      while (finished_shows_.size() > kFinishedRemembered) finished_shows_.erase(finished_shows_.begin());
       return true;
     case AdEvent::shown:
     case AdEvent::clicked: return true;

@@ -29,6 +29,7 @@ class AdService : public Service {
  public:
   static constexpr double kFirstBackoff = 1.0;
   static constexpr double kMaxBackoff = 60.0;
+  static constexpr size_t kFinishedRemembered = 256;  // shows whose finished notice is known
 
   explicit AdService(World& w);
   ~AdService() override;

@@ -3,9 +3,9 @@
 // so the game runs its real advert paths and tests choose each outcome. Each type takes a
 // queue of outcomes, one per load (fill, no-fill; taken when the load completes) and one per
 // show (watch, close-early S, fail-show, click S; taken when the show starts); an empty queue
-// fills and watches. Test faults: finished-twice,
-// finished-after-close [S] and threaded (posts from a worker thread). It accepts every key
-// the service passes (the service has checked its form) and records what it is told.
+// fills and watches. Test faults: finished-twice, finished-after-close [S] and threaded
+// (posts from a worker thread). It accepts every key the service passes (the service has
+// checked its form) and records what it is told.
 #include <deque>
 #include <optional>
 #include <string>
