@@ -132,6 +132,13 @@ BUILT = frozenset([
     "PositionSpawn",
     "SaveManagerCar",
     "textlang1",
+    # Adverts.
+    "adshow",
+    "InterAd",
+    "vozrdreklama",
+    "PokupkiReklama",
+    "AdsInitializer",
+    "InterstitialAdExample",
 ])
 
 # Platform vehicle types, as the vehicle module registers them.
