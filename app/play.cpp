@@ -10,6 +10,7 @@
 #include "platform/net/network.h"
 #include "platform/render/mesh.h"
 #include "platform/render/png_encode.h"
+#include "platform/render/screenshot.h"
 #include "platform/render/sprite_colors.h"
 #include "platform/render/window.h"
 #include "platform/ui/ui_system.h"
@@ -102,6 +103,10 @@ bool play(const PlayOptions& o, RunSummary& s, std::string& error) {
   if (!start_play_world(o, world, relay, s, error)) return false;
   std::unique_ptr<Window> window = open_window(o, fmt::format("Wrenchyard: {}", s.scene_name), error);
   if (!window) return false;
+  // The game's own screenshots take the drawn frame.
+  world.get<Screenshots>().set_frame_source([&window] {
+    return Frame{window->width(), window->height(), window->read_pixels()};
+  });
   const bool fixed = o.frames > 0;
   std::vector<double> ms;
   auto last = std::chrono::steady_clock::now();

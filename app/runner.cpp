@@ -7,6 +7,7 @@
 
 #include "app/module_registration.h"
 #include "frontend/offline_save_rule.h"
+#include "platform/ads/ad_settings.h"
 #include "platform/app/storage.h"
 #include "platform/core/world.h"
 #include "platform/net/inproc_relay.h"
@@ -50,6 +51,8 @@ bool start_scene(const RunOptions& o, World& world, InProcessRelay& local_relay,
   if (std::error_code ec; std::filesystem::exists(project / "settings" / "network.json", ec) &&
                           !read_network_config(project / "settings" / "network.json", net_config, error))
     return false;
+  // The adverts' application key; without the file every initialise is refused.
+  if (!use_ad_settings(world, project, error)) return false;
   use_network_config(world, net_config, local_relay.factory());
   const SceneEntry* entry = nullptr;
   bool digits = !o.scene.empty() && std::all_of(o.scene.begin(), o.scene.end(), [](char c) { return c >= '0' && c <= '9'; });

@@ -20,9 +20,9 @@ class Camera : public Component {
   float farClip = 1000;
   int cullingMask = -1;    // bit n shows layer n
   int depth = 0;
-  // What the camera clears the frame to before it draws; with clearsColor off it keeps what
-  // earlier cameras (lower depth) drew and clears only depth, to draw over them.
-  Color backgroundColor{0.48f, 0.62f, 0.80f, 1};
+  Color backgroundColor{0.19f, 0.3f, 0.47f, 0};  // what a frame shows where nothing is drawn
+  // With it off the camera keeps what cameras of lower depth drew and clears only depth, to
+  // draw over them.
   bool clearsColor = true;
 
   bool shows_layer(int layer) const;
