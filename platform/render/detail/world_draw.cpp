@@ -36,6 +36,21 @@ void main() {
 }
 )";
 
+const char* kDepthVertex = R"(#version 330 core
+layout(location = 0) in vec3 a_pos;
+uniform mat4 u_model;
+uniform mat4 u_view_proj;
+void main() { gl_Position = u_view_proj * u_model * vec4(a_pos, 1.0); }
+)";
+
+const char* kDepthFragment = R"(#version 330 core
+void main() {}
+)";
+
+constexpr int kShadowSize = 2048;
+constexpr float kShadowHalf = 30;  // metres around the view's focus that cast and take shadows
+const Vec3 kSunDir = Vec3{0.35f, -0.8f, 0.45f}.normalized();
+
 const char* kLitFragment = R"(#version 330 core
 in vec3 v_world;
 in vec3 v_normal;
@@ -50,7 +65,25 @@ uniform vec3 u_point_pos[8];
 uniform vec3 u_point_color[8];
 uniform float u_point_range[8];
 uniform int u_unlit;
+uniform int u_shadows;
+uniform mat4 u_light_vp;
+uniform sampler2DShadow u_shadow_map;
 out vec4 frag;
+// The sun's share that reaches this point: 1 lit, 0 in shadow, soft at edges (4 taps).
+float sunlit(vec3 n) {
+  if (u_shadows == 0) return 1.0;
+  vec4 p = u_light_vp * vec4(v_world, 1.0);
+  vec3 q = p.xyz / p.w * 0.5 + 0.5;
+  if (q.x <= 0.0 || q.x >= 1.0 || q.y <= 0.0 || q.y >= 1.0 || q.z >= 1.0) return 1.0;
+  float bias = max(0.004 * (1.0 - dot(n, -u_sun_dir)), 0.0015);
+  vec2 texel = 1.0 / vec2(textureSize(u_shadow_map, 0));
+  float lit = 0.0;
+  for (int i = 0; i < 4; ++i) {
+    vec2 o = vec2(float(i % 2) - 0.5, float(i / 2) - 0.5) * texel;
+    lit += texture(u_shadow_map, vec3(q.xy + o, q.z - bias));
+  }
+  return lit * 0.25;
+}
 vec3 blinn(vec3 n, vec3 l, vec3 v, vec3 c) {
   float diff = max(dot(n, l), 0.0);
   float spec = diff > 0.0 ? pow(max(dot(n, normalize(l + v)), 0.0), 32.0) * 0.25 : 0.0;
@@ -61,7 +94,7 @@ void main() {
   vec3 v = normalize(u_eye - v_world);
   vec3 n = normalize(v_normal);
   if (dot(n, v) < 0.0) n = -n;  // both faces lit: files differ in winding
-  vec3 c = u_ambient * u_color.rgb + blinn(n, -u_sun_dir, v, u_sun_color);
+  vec3 c = u_ambient * u_color.rgb + blinn(n, -u_sun_dir, v, u_sun_color) * sunlit(n);
   for (int i = 0; i < u_point_count; ++i) {
     vec3 d = u_point_pos[i] - v_world;
     float fall = clamp(1.0 - length(d) / u_point_range[i], 0.0, 1.0);
@@ -86,6 +119,8 @@ float ambient_for(const QualitySettings& q) {
 }  // namespace
 
 WorldDraw::~WorldDraw() {
+  if (shadow_fbo_) glDeleteFramebuffers(1, &shadow_fbo_);
+  if (shadow_tex_) glDeleteTextures(1, &shadow_tex_);
   for (auto& [id, g] : gpu_) {
     glDeleteVertexArrays(1, &g.vao);
     glDeleteBuffers(1, &g.vbo);
@@ -93,7 +128,51 @@ WorldDraw::~WorldDraw() {
   }
 }
 
-bool WorldDraw::init(std::string& error) { return lit_.build(kLitVertex, kLitFragment, error); }
+bool WorldDraw::init(std::string& error) {
+  if (!lit_.build(kLitVertex, kLitFragment, error) || !depth_.build(kDepthVertex, kDepthFragment, error)) return false;
+  glGenTextures(1, &shadow_tex_);
+  glBindTexture(GL_TEXTURE_2D, shadow_tex_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+  glGenFramebuffers(1, &shadow_fbo_);
+  glBindFramebuffer(GL_FRAMEBUFFER, shadow_fbo_);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadow_tex_, 0);
+  glDrawBuffer(GL_NONE);
+  glReadBuffer(GL_NONE);
+  const bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (!ok) error = "the shadow map's framebuffer is incomplete";
+  return ok;
+}
+
+Mat4 WorldDraw::draw_shadow_map(const std::vector<Item>& casters, Vec3 focus) {
+  // One map around what the camera looks at, from the sun.
+  const Mat4 light = Mat4::orthographic(kShadowHalf, kShadowHalf, 0.1f, 200) * Mat4::view(focus - kSunDir * 100, look_rotation(kSunDir));
+  GLint previous = 0;
+  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+  GLint vp[4];
+  glGetIntegerv(GL_VIEWPORT, vp);
+  glBindFramebuffer(GL_FRAMEBUFFER, shadow_fbo_);
+  glViewport(0, 0, kShadowSize, kShadowSize);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  glEnable(GL_DEPTH_TEST);
+  glDisable(GL_STENCIL_TEST);
+  depth_.use();
+  depth_.set("u_view_proj", light);
+  for (const Item& it : casters) {
+    depth_.set("u_model", it.model);
+    glBindVertexArray(it.gpu->vao);
+    glDrawElements(GL_TRIANGLES, it.gpu->count, GL_UNSIGNED_INT, nullptr);
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+  glViewport(vp[0], vp[1], vp[2], vp[3]);
+  return light;
+}
 
 const WorldDraw::Gpu& WorldDraw::upload(const Mesh& m) {
   auto it = gpu_.find(m.id);
@@ -203,10 +282,18 @@ void WorldDraw::draw_camera(World& w, const Camera& cam, int width, int height, 
   }
   std::vector<Item> opaque, clear;
   collect(w, cam, opaque, clear);
+  const bool shadows = w.get<QualitySettings>().shadows != ShadowMode::off;
+  const Mat4 light = shadows ? draw_shadow_map(opaque, eye_ + co.forward() * (kShadowHalf * 0.6f)) : Mat4{};
   lit_.use();
+  lit_.set("u_shadows", shadows ? 1 : 0);
+  lit_.set("u_light_vp", light);
+  lit_.set("u_shadow_map", 1);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, shadow_tex_);
+  glActiveTexture(GL_TEXTURE0);
   lit_.set("u_view_proj", view_proj_);
   lit_.set("u_eye", eye_);
-  lit_.set("u_sun_dir", Vec3{0.35f, -0.8f, 0.45f}.normalized());
+  lit_.set("u_sun_dir", kSunDir);
   lit_.set("u_sun_color", Vec3{0.75f, 0.72f, 0.66f});
   lit_.set("u_ambient", ambient_for(w.get<QualitySettings>()));
   lit_.set("u_unlit", 0);

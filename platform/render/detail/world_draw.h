@@ -52,7 +52,11 @@ class WorldDraw {
   void draw_items(const std::vector<Item>& items);
   void draw_outlines(const std::vector<Item>& items, int width, int height);
   void draw_stand_ins(World& w, const Camera& cam);
+  // The sun's view of the casters into the shadow map; returns its view-projection.
+  Mat4 draw_shadow_map(const std::vector<Item>& casters, Vec3 focus);
   Program lit_;
+  Program depth_;
+  GLuint shadow_fbo_ = 0, shadow_tex_ = 0;
   std::map<uint64_t, Gpu> gpu_;
   WorldDrawStats stats_;
   Mat4 view_proj_;

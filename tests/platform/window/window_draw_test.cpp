@@ -3,6 +3,7 @@
 #include "platform/render/minimap_overlay.h"
 #include "platform/render/outline.h"
 #include "platform/render/post_process_layer.h"
+#include "platform/render/quality_settings.h"
 #include "platform/render/sprite_colors.h"
 #include "window_fixture.h"
 
@@ -165,4 +166,18 @@ TEST_F(WindowDraw, StandInsShowThatTheMinimapAndPostProcessingAreOn) {
   const auto with_post = frame();
   EXPECT_LT(at(with_post, 2, kH / 2).g, at(plain, 2, kH / 2).g) << "the post-processing rim";
   EXPECT_EQ(at(with_post, kW / 2, kH / 2), at(plain, kW / 2, kH / 2));
+}
+
+TEST_F(WindowDraw, TheBoxCastsAShadowOnlyWhileTheQualitySettingsTurnShadowsOn) {
+  canvas_obj->get_component<Canvas>()->set_enabled(false);
+  w.get<QualitySettings>().shadows = ShadowMode::off;
+  const auto off = frame();
+  w.get<QualitySettings>().shadows = ShadowMode::all;
+  const auto on = frame();
+  // The sun shines from behind-left and above: the shadow falls on the ground in front-right.
+  int darker = 0;
+  for (int y = 0; y < kH; y += 2)
+    for (int x = 0; x < kW; x += 2) darker += at(on, x, y).g + 20 < at(off, x, y).g;
+  EXPECT_GT(darker, 20);
+  EXPECT_EQ(at(on, 5, 5), at(off, 5, 5)) << "the sky takes no shadow";
 }
