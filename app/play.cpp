@@ -10,6 +10,8 @@
 #include "platform/net/network.h"
 #include "platform/render/mesh.h"
 #include "platform/render/png_encode.h"
+#include "platform/render/renderer.h"
+#include "platform/scene/scene_manager.h"
 #include "platform/render/screenshot.h"
 #include "platform/render/sprite_colors.h"
 #include "platform/render/window.h"
@@ -49,6 +51,7 @@ std::unique_ptr<Window> open_window(const PlayOptions& o, const std::string& tit
   wo.height = o.height;
   wo.title = title;
   wo.vsync = o.vsync && o.frames == 0;
+  wo.show_colliders = o.colliders;
   // A screenshot needs no screen: without a display it is drawn off screen.
   wo.allow_offscreen = !o.screenshot.empty();
   return Window::open(wo, error);
@@ -90,6 +93,11 @@ bool start_play_world(const PlayOptions& o, World& world, InProcessRelay& relay,
   world.get<MeshLibrary>().set_root(project / "resources");
   if (!world.get<SpriteColors>().load(project / "settings" / "sprite-colors.json", error)) return false;
   world.get<UiSystem>();
+  // Bad meshes are reported now, each with its object and file, not when first in view.
+  for (Renderer* r : world.find_components<Renderer>(true)) {
+    std::string why;
+    if (!world.get<MeshLibrary>().mesh_for(*r, why) && !why.empty()) world.log().error("{}", why);
+  }
   return true;
 }
 
@@ -109,6 +117,7 @@ bool play(const PlayOptions& o, RunSummary& s, std::string& error) {
   });
   const bool fixed = o.frames > 0;
   std::vector<double> ms;
+  std::string shown_scene = s.scene_name;
   auto last = std::chrono::steady_clock::now();
   for (int64_t i = 0; (!fixed || i < o.frames) && !world.quit_requested(); ++i) {
     const auto t0 = std::chrono::steady_clock::now();
@@ -118,6 +127,10 @@ bool play(const PlayOptions& o, RunSummary& s, std::string& error) {
     // Interactive frames take the measured time; the clock clamps a long one.
     world.step(fixed ? -1 : std::chrono::duration<double>(t0 - last).count());
     last = t0;
+    if (const std::string& now = world.get<SceneManager>().active_name(); now != shown_scene) {
+      shown_scene = now;
+      window->set_title(fmt::format("Wrenchyard: {}", now));
+    }
     if (o.draw && !window->minimized()) {
       window->draw(world);
       if (fixed && i + 1 == o.frames && !o.screenshot.empty() && !write_png(*window, o.screenshot, error)) return false;

@@ -16,6 +16,7 @@ struct PlayOptions {
   std::filesystem::path screenshot;  // with frames: the last frame as PNG
   bool draw = true;                 // off: the loop and its events only, for timing
   bool vsync = true;
+  bool colliders = false;           // debugging: draw the colliders too
 };
 
 // Parses "WxH"; false when it is not two whole numbers from 16 to 8192.

@@ -20,6 +20,7 @@ class PlayCommand : public Command {
     o.text("--screenshot", screenshot_, "with --frames: write the last frame to this PNG file");
     o.integer("--seed", seed_, "seed of the world's random source", false, 0, INT64_MAX);
     o.flag("--no-draw", no_draw_, "run the window's loop without drawing (timing)");
+    o.flag("--colliders", colliders_, "draw the colliders too (debugging)");
   }
   int run() override {
     PlayOptions p;
@@ -30,6 +31,7 @@ class PlayCommand : public Command {
     p.frames = frames_;
     p.screenshot = screenshot_;
     p.draw = !no_draw_;
+    p.colliders = colliders_;
     if (!size_.empty() && !parse_size(size_, p.width, p.height)) {
       std::fprintf(stderr, "wrenchyard play: --size \"%s\" is not WxH with each from 16 to 8192\n", size_.c_str());
       return 2;
@@ -49,6 +51,7 @@ class PlayCommand : public Command {
   int64_t frames_ = 0;
   int64_t seed_ = 1;
   bool no_draw_ = false;
+  bool colliders_ = false;
 };
 
 }  // namespace

@@ -91,6 +91,7 @@ std::unique_ptr<Window> Window::open(const WindowOptions& o, std::string& error)
   impl->bridge.width = o.width;
   impl->bridge.height = o.height;
   impl->world_draw = std::make_unique<detail::WorldDraw>();
+  impl->world_draw->show_colliders = o.show_colliders;
   impl->ui_draw = std::make_unique<detail::UiDraw>();
   if (!impl->world_draw->init(error) || !impl->ui_draw->init(o.font_file, error)) return nullptr;
   impl->size_target(o.width, o.height);

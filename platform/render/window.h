@@ -20,6 +20,8 @@ struct WindowOptions {
   // Without it, landing on a driver that draws off screen (no display found) is an error,
   // unless SDL_VIDEODRIVER asked for that driver by name.
   bool allow_offscreen = false;
+  // Debugging: colliders drawn as see-through shapes over the world (off: only renderers).
+  bool show_colliders = false;
 };
 
 struct FrameStats {

@@ -4,6 +4,7 @@
 
 #include "platform/camera/camera.h"
 #include "platform/core/world.h"
+#include "platform/physics/collider.h"
 #include "platform/render/light.h"
 #include "platform/render/outline.h"
 #include "platform/render/particle_effect.h"
@@ -327,8 +328,39 @@ void WorldDraw::draw_camera(World& w, const Camera& cam, int width, int height, 
   opaque.insert(opaque.end(), clear.begin(), clear.end());
   draw_outlines(opaque, width, height);
   draw_stand_ins(w, cam);
+  if (show_colliders) draw_colliders(w, cam);
   glDisable(GL_STENCIL_TEST);
   glBindVertexArray(0);
+}
+
+void WorldDraw::draw_colliders(World& w, const Camera& cam) {
+  // Debugging: every enabled collider as a see-through shape, triggers green, solids magenta.
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+  lit_.set("u_unlit", 1);
+  for (Collider* c : w.find_components<Collider>()) {
+    if (!c->enabled() || !cam.shows_layer(c->object().layer())) continue;
+    Mesh m;
+    if (auto* b = dynamic_cast<BoxCollider*>(c)) make_primitive("box", b->size(), c->center(), m);
+    else if (auto* sp = dynamic_cast<SphereCollider*>(c)) make_primitive("sphere", Vec3::one() * (2 * sp->radius()), c->center(), m);
+    else if (auto* cp = dynamic_cast<CapsuleCollider*>(c)) make_primitive("capsule", {2 * cp->radius(), cp->height(), 2 * cp->radius()}, c->center(), m);
+    else continue;
+    // Shapes come and go with their colliders: drawn from a buffer used once.
+    m.id = ~uint64_t{0} - 1;
+    const Gpu& g = upload(m);
+    lit_.set("u_model", world_matrix(c->object()));
+    lit_.set("u_color", c->is_trigger() ? Color{0.2f, 1, 0.3f, 0.25f} : Color{1, 0.2f, 1, 0.25f});
+    glBindVertexArray(g.vao);
+    glDrawElements(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr);
+    glDeleteVertexArrays(1, &g.vao);
+    glDeleteBuffers(1, &g.vbo);
+    glDeleteBuffers(1, &g.ibo);
+    gpu_.erase(m.id);
+  }
+  lit_.set("u_unlit", 0);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
 }
 
 void WorldDraw::draw_stand_ins(World& w, const Camera& cam) {

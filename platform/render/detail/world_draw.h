@@ -31,6 +31,7 @@ class WorldDraw {
   // Into the bound framebuffer of the given size.
   void draw(World& w, int width, int height);
   const WorldDrawStats& stats() const { return stats_; }
+  bool show_colliders = false;
 
  private:
   struct Gpu {
@@ -52,6 +53,7 @@ class WorldDraw {
   void draw_items(const std::vector<Item>& items);
   void draw_outlines(const std::vector<Item>& items, int width, int height);
   void draw_stand_ins(World& w, const Camera& cam);
+  void draw_colliders(World& w, const Camera& cam);
   // The sun's view of the casters into the shadow map; returns its view-projection.
   Mat4 draw_shadow_map(const std::vector<Item>& casters, Vec3 focus);
   Program lit_;

@@ -1,5 +1,6 @@
 #include <set>
 
+#include "platform/physics/collider.h"
 #include "platform/render/minimap_overlay.h"
 #include "platform/render/outline.h"
 #include "platform/render/post_process_layer.h"
@@ -180,4 +181,23 @@ TEST_F(WindowDraw, TheBoxCastsAShadowOnlyWhileTheQualitySettingsTurnShadowsOn) {
     for (int x = 0; x < kW; x += 2) darker += at(on, x, y).g + 20 < at(off, x, y).g;
   EXPECT_GT(darker, 20);
   EXPECT_EQ(at(on, 5, 5), at(off, 5, 5)) << "the sky takes no shadow";
+}
+
+TEST_F(WindowDraw, CollidersAreDrawnOnlyWhenTheDebugFlagAsks) {
+  canvas_obj->get_component<Canvas>()->set_enabled(false);
+  auto& zone = w.create_object("Zone");
+  zone.set_position({1.5f, 1, 0});
+  const auto without = frame();
+  zone.add_component<BoxCollider>().set_trigger(true);
+  EXPECT_EQ(frame(), without) << "a collider alone draws nothing";
+  window.reset();
+  WindowOptions o;
+  o.width = kW;
+  o.height = kH;
+  o.vsync = false;
+  o.show_colliders = true;
+  std::string error;
+  window = Window::open(o, error);
+  ASSERT_TRUE(window) << error;
+  EXPECT_NE(frame(), without);
 }
