@@ -20,6 +20,7 @@ const char* kLitVertex = R"(#version 330 core
 layout(location = 0) in vec3 a_pos;
 layout(location = 1) in vec3 a_normal;
 uniform mat4 u_model;
+uniform mat3 u_normal_matrix;
 uniform mat4 u_view_proj;
 uniform float u_inflate;
 out vec3 v_world;
@@ -27,7 +28,7 @@ out vec3 v_normal;
 void main() {
   vec4 world = u_model * vec4(a_pos, 1.0);
   v_world = world.xyz;
-  v_normal = normalize(mat3(transpose(inverse(u_model))) * a_normal);
+  v_normal = normalize(u_normal_matrix * a_normal);
   vec4 clip = u_view_proj * world;
   // Outlines grow in screen space, so their width is in pixels at any distance.
   vec4 clip_n = u_view_proj * vec4(world.xyz + v_normal, 1.0);
@@ -48,7 +49,7 @@ const char* kDepthFragment = R"(#version 330 core
 void main() {}
 )";
 
-constexpr int kShadowSize = 2048;
+constexpr int kShadowSize = 1024;
 constexpr float kShadowHalf = 30;  // metres around the view's focus that cast and take shadows
 const Vec3 kSunDir = Vec3{0.35f, -0.8f, 0.45f}.normalized();
 
@@ -99,7 +100,7 @@ void main() {
   for (int i = 0; i < u_point_count; ++i) {
     vec3 d = u_point_pos[i] - v_world;
     float fall = clamp(1.0 - length(d) / u_point_range[i], 0.0, 1.0);
-    c += blinn(n, normalize(d), v, u_point_color[i]) * fall * fall;
+    if (fall > 0.0) c += blinn(n, normalize(d), v, u_point_color[i]) * fall * fall;
   }
   frag = vec4(c + u_emission.rgb, u_color.a);
 }
@@ -118,6 +119,26 @@ float ambient_for(const QualitySettings& q) {
 }
 
 }  // namespace
+
+void WorldDraw::set_model(const Mat4& m) {
+  // The inverse transpose of the upper 3x3 carries normals under non-uniform scale.
+  float a[3][3];
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 3; ++c) a[r][c] = m.at(r, c);
+  const float det = a[0][0] * (a[1][1] * a[2][2] - a[1][2] * a[2][1]) - a[0][1] * (a[1][0] * a[2][2] - a[1][2] * a[2][0]) +
+                    a[0][2] * (a[1][0] * a[2][1] - a[1][1] * a[2][0]);
+  float n[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+  if (std::abs(det) > 1e-12f) {
+    // Cofactors over the determinant: the inverse transposed, column-major for GL.
+    for (int r = 0; r < 3; ++r)
+      for (int c = 0; c < 3; ++c) {
+        const int r1 = (r + 1) % 3, r2 = (r + 2) % 3, c1 = (c + 1) % 3, c2 = (c + 2) % 3;
+        n[c * 3 + r] = (a[r1][c1] * a[r2][c2] - a[r1][c2] * a[r2][c1]) / det;
+      }
+  }
+  lit_.set("u_model", m);
+  glUniformMatrix3fv(lit_.at("u_normal_matrix"), 1, GL_FALSE, n);
+}
 
 WorldDraw::~WorldDraw() {
   if (shadow_fbo_) glDeleteFramebuffers(1, &shadow_fbo_);
@@ -227,7 +248,7 @@ void WorldDraw::collect(World& w, const Camera& cam, std::vector<Item>& opaque, 
 
 void WorldDraw::draw_items(const std::vector<Item>& items) {
   for (const Item& it : items) {
-    lit_.set("u_model", it.model);
+    set_model(it.model);
     lit_.set("u_color", it.color);
     lit_.set("u_emission", it.emission);
     glStencilFunc(GL_ALWAYS, it.outline_width > 0 ? 1 : 0, 0xFF);
@@ -245,7 +266,7 @@ void WorldDraw::draw_outlines(const std::vector<Item>& items, int width, int hei
   glStencilFunc(GL_ALWAYS, 1, 0xFF);
   for (const Item& it : items) {
     if (it.outline_width <= 0) continue;
-    lit_.set("u_model", it.model);
+    set_model(it.model);
     glBindVertexArray(it.gpu->vao);
     glDrawElements(GL_TRIANGLES, it.gpu->count, GL_UNSIGNED_INT, nullptr);
   }
@@ -256,7 +277,7 @@ void WorldDraw::draw_outlines(const std::vector<Item>& items, int width, int hei
   for (const Item& it : items) {
     if (it.outline_width <= 0) continue;
     lit_.set("u_inflate", 2 * it.outline_width / static_cast<float>(std::min(width, height)));
-    lit_.set("u_model", it.model);
+    set_model(it.model);
     lit_.set("u_color", Color{it.outline_color.r, it.outline_color.g, it.outline_color.b, 1});
     glBindVertexArray(it.gpu->vao);
     glDrawElements(GL_TRIANGLES, it.gpu->count, GL_UNSIGNED_INT, nullptr);
@@ -349,7 +370,7 @@ void WorldDraw::draw_colliders(World& w, const Camera& cam) {
     // Shapes come and go with their colliders: drawn from a buffer used once.
     m.id = ~uint64_t{0} - 1;
     const Gpu& g = upload(m);
-    lit_.set("u_model", world_matrix(c->object()));
+    set_model(world_matrix(c->object()));
     lit_.set("u_color", c->is_trigger() ? Color{0.2f, 1, 0.3f, 0.25f} : Color{1, 0.2f, 1, 0.25f});
     glBindVertexArray(g.vao);
     glDrawElements(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr);
@@ -378,7 +399,7 @@ void WorldDraw::draw_stand_ins(World& w, const Camera& cam) {
     const Vec3 at = p->object().position();
     for (int k = 0; k < 5; ++k) {
       const float a = static_cast<float>(k) * 1.2566f + static_cast<float>(w.time()) * 2;
-      lit_.set("u_model", Mat4::trs(at + Vec3{0.2f * std::cos(a), 0.1f * static_cast<float>(k), 0.2f * std::sin(a)}, {}, Vec3::one()));
+      set_model(Mat4::trs(at + Vec3{0.2f * std::cos(a), 0.1f * static_cast<float>(k), 0.2f * std::sin(a)}, {}, Vec3::one()));
       glBindVertexArray(g.vao);
       glDrawElements(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr);
     }
