@@ -7,16 +7,21 @@
 #include "shared/ambient.h"
 #include "shared/claim_calls.h"
 #include "shared/fit_table.h"
+#include "shared/held_items.h"
 #include "shared/openings.h"
 #include "shared/part_table.h"
+#include "shared/vitals.h"
 
 namespace game {
 
 // The component whose receiver of that name runs on every client.
-enum class Receiver : std::uint8_t { MissionComplite, PVCARTAG, EngineCollection, diepanel, funpashalka, BoxColliderT };
+enum class Receiver : std::uint8_t {
+  MissionComplite, PVCARTAG, EngineCollection, diepanel, funpashalka, BoxColliderT, healthPlayer,
+  held_item,  // the pick-up and drop twins and the light follower (held::kHeldCalls names them)
+};
 
 enum class CallGroup : std::uint8_t {
-  claim,           // carries the view id of the part taken
+  claim,           // carries the view id of the part or item taken
   drop,            // releases a carried part
   fit,             // puts a carried part into its end state
   car_install,     // the car relay shows a fitted part
@@ -28,6 +33,8 @@ enum class CallGroup : std::uint8_t {
   engine_start,    // starts or stops the car's engine
   easter_egg,      // the picture plays on every client
   trap_unused,     // declared on the teleport trap, never sent
+  death,           // a player's death and revive
+  held_item,       // drops of the camera device and the flashlight, the light follower
 };
 
 struct RemoteCall {
@@ -102,7 +109,8 @@ inline constexpr std::string_view kStartEngineCall = "StartEnginePun";
 inline constexpr std::size_t kRemoteCallCount = kClaimCalls.size() + 2 * kPartCount + kCarInstallCalls.size() +
                                                 kCarRemovalCalls.size() + kStandInstallCalls.size() +
                                                 kSeatOccupancyCalls.size() + kSeatFigureCalls.size() +
-                                                2 * kOpenings.size() + 1 + 1 + ambient::kTrapReceivers.size();
+                                                2 * kOpenings.size() + 1 + 1 + ambient::kTrapReceivers.size() +
+                                                vitals::kCalls.size() + held::kHeldCalls.size();
 
 // Every remote call the car assembly and the ambient world send or receive, grouped.
 inline constexpr std::array<RemoteCall, kRemoteCallCount> kRemoteCalls = [] {
@@ -124,6 +132,8 @@ inline constexpr std::array<RemoteCall, kRemoteCallCount> kRemoteCalls = [] {
   add(kStartEngineCall, CallGroup::engine_start, Receiver::MissionComplite);
   add(ambient::kPlayAnimCall, CallGroup::easter_egg, Receiver::funpashalka);
   for (auto c : ambient::kTrapReceivers) add(c, CallGroup::trap_unused, Receiver::BoxColliderT);
+  for (auto c : vitals::kCalls) add(c, CallGroup::death, Receiver::healthPlayer);
+  for (const auto& c : held::kHeldCalls) add(c.name, c.int_arg ? CallGroup::claim : CallGroup::held_item, Receiver::held_item, c.int_arg);
   return all;
 }();
 
