@@ -94,6 +94,12 @@ BUILT = frozenset([
     "ExitGame",
     "FPSUnlock",
     "fpslock",
+    # The pause panel and the single-player save.
+    "paauseMenu",
+    "SaveManager",
+    "PositionSpawn",
+    "SaveManagerCar",
+    "textlang1",
 ])
 
 # Platform vehicle types, as the vehicle module registers them.
