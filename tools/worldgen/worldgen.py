@@ -21,6 +21,7 @@ import ambient
 import car
 import character
 import economy
+import held
 import hud
 import layout
 import lobby
@@ -63,6 +64,7 @@ def world():
     roots += ambient.build()
     roots += vitals.world()
     roots += pause.world(roots)
+    roots += held.world()
     return document(roots)
 
 
