@@ -347,6 +347,10 @@ const std::array kGrammar{
     Grammar{"type", action, true, 2, 2, "type C TARGET \"TEXT\"", first_target_ok, &E::act_type},
     Grammar{"load", action, true, 1, 1, "load C NAME|INDEX", scene_name_ok, &E::act_load},
     Grammar{"ping", action, true, 1, 1, "ping C MS", [](C c, S e) { return int_ok(c.args[0], e, 0, 100'000); }, &E::act_ping},
+    // The held items' reach.
+    Grammar{"place-ahead", action, true, 2, 2, "place-ahead C TARGET DISTANCE",
+            [](C c, S e) { return target_ok(c.args[0], e) && float_ok(c.args[1], e, 0.0f, 1000.0f); },
+            &E::act_place_ahead},
     Grammar{"expect", check, true, 1, -1, "expect C TARGET.property OP VALUE", expect_ok, &E::expect},
     Grammar{"remember", action, true, 2, 2, "remember C NAME TARGET.property", remember_ok, &E::remember},
 };
