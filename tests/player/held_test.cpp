@@ -353,6 +353,26 @@ TEST(HeldJoiners, SeeTheDeviceFreeAfterATakeAndADrop) {
   }
 }
 
+// A player copy created on the holder's client while the device is hidden there still finds it,
+// and releases it on that client when its own player drops it later.
+TEST(HeldJoiners, ACopyMadeWhileTheItemIsHiddenStillReleasesIt) {
+  Room r({0, 0});
+  r.tap(1, r.ahead(1, r.device(1), 1.0f));
+  ASSERT_FALSE(r.device(1).active_self());
+  const int j = r.h.add_client();
+  ASSERT_TRUE(r.h.connect(j));
+  ASSERT_TRUE(r.h.join(j, "held"));
+  r.spawn(j, 0);
+  r.h.step(6);
+  EXPECT_EQ(r.dropper(1, j).currentWeapon.get(), &r.device(1));
+  r.tap_held(1, r.pick(1, 1).currentWeapon);
+  r.tap(j, r.ahead(j, r.device(j), 1.0f));
+  ASSERT_EQ(r.device(1).parent(), r.pick(1, j).HoldPosition.get());
+  r.tap_held(j, r.pick(j, j).currentWeapon);
+  EXPECT_EQ(r.device(1).parent(), nullptr);
+  EXPECT_EQ(r.device(1).tag(), "CanGrab");
+}
+
 TEST(HeldJoiners, SeeTheDeviceInTheHandAfterATake) {
   Room r({1, 1});
   r.tap(1, r.ahead(1, r.device(1), 1.0f));
@@ -402,6 +422,39 @@ TEST(HeldExtras, VectorSlerpTurnsAlongTheGreatCircleAndLerpsTheLength) {
   }
   // Opposite directions still keep the length.
   EXPECT_NEAR(slerp_vector({1, 0, 0}, {-1, 0, 0}, 0.5f).length(), 1, 1e-4);
+}
+
+// The local followers: one step a frame toward the camera; `lighttransform` takes its light
+// from "Spot(player2)" at its first tick, whatever scene data gave it.
+TEST(HeldExtras, LocalFollowersStepTowardTheCamera) {
+  wy::World w(wy::WorldSettings{.name = "follow", .seed = 1, .clock = {.frame_time = 1.0 / 60}});
+  register_all();
+  w.begin_batch();
+  wy::SceneObject& cam = w.create_object("Cam");
+  cam.set_pose({0, 0, 4}, wy::euler(0, 90, 0));
+  wy::SceneObject& spot = w.create_object("Spot(player2)");
+  spot.set_position({4, 0, 0});
+  spot.add_component<wy::Light>();
+  wy::SceneObject& own = w.create_object("OwnLight");
+  own.set_position({4, 0, 0});
+  auto& a = w.create_object("A").add_component<cameratarget>();
+  a.lightT = &own;
+  a.camT = &cam;
+  a.t = 0.5f;
+  auto& b = w.create_object("B").add_component<lighttransform>();
+  b.lightT = &own;  // replaced by the spot at the first tick
+  b.camT = &cam;
+  b.t = 0.5f;
+  w.end_batch();
+  w.step();  // the first ticks, then one step each
+  EXPECT_EQ(b.lightT.get(), &spot);
+  EXPECT_EQ(b.lightC.get(), spot.get_component<wy::Light>());
+  const float h = 4 * std::sqrt(0.5f);
+  for (wy::SceneObject* o : {&own, &spot}) {
+    SCOPED_TRACE(o->name());
+    EXPECT_NEAR(distance(o->position(), {h, 0, h}), 0, 1e-3);
+    EXPECT_NEAR(o->euler_angles().y, 45, 1e-2);
+  }
 }
 
 TEST(HeldExtras, TheNetworkedLightFollowerBrightensAndMovesTheLightEverywhere) {
