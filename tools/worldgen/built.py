@@ -16,6 +16,7 @@ BUILT = frozenset([
     "DrivingControls",
     "PedalButton",
     "MissionComplite",
+    "ClaimOrder",
     "PVCARTAG",
     "EngineCollection",
     "GasBak",
@@ -106,6 +107,13 @@ BUILT = frozenset([
     "PositionSpawn",
     "SaveManagerCar",
     "textlang1",
+    # Adverts.
+    "adshow",
+    "InterAd",
+    "vozrdreklama",
+    "PokupkiReklama",
+    "AdsInitializer",
+    "InterstitialAdExample",
 ])
 
 # Platform vehicle types, as the vehicle module registers them.
