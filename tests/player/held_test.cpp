@@ -83,7 +83,12 @@ struct Room {
   std::vector<int> views;
   static wy::RoomHarness::Settings settings() {
     wy::RoomHarness::Settings s;
-    s.setup = [](wy::World& w, int) { prepare_held(w); };
+    s.setup = [](wy::World& w, int) {
+      prepare_held(w);
+      // Left from an earlier game: the owner's first tick deletes them.
+      write_pref(w, prefkey::PickUpCamera, 1);
+      write_pref(w, prefkey::PickUpLight, 1);
+    };
     return s;
   }
   // One player per client, client i with the twin of index twins[i].
@@ -186,6 +191,7 @@ TEST(HeldTwins, RayLengthsCallsBufferingAndKeys) {
     wy::World& w1 = r.h.world(1);
     for (IntPref k : c.first_keys) EXPECT_EQ(read_pref(w1, k), 1);
     EXPECT_FALSE(stored(w1, prefkey::PickUpCamera));
+    EXPECT_FALSE(stored(w1, prefkey::PickUpLight));
     // 3.0 away: only the 3.1 ray reaches it.
     r.tap(1, r.ahead(1, r.device(1), 3.0f));
     EXPECT_EQ(r.pick(1, 1).Equip, c.takes_at_3);
