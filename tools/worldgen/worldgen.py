@@ -18,8 +18,10 @@ import sys
 sys.dont_write_bytecode = True  # run from the source tree; leave nothing behind in it
 
 import ambient
+import captions
 import car
 import character
+import frontscreens
 import economy
 import held
 import hud
@@ -34,9 +36,14 @@ import stand
 import tables
 import vitals
 import yard
-from scenedata import document, dumps, emit
+from scenedata import document as _document, dumps, emit
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
+
+
+def document(roots):
+    """Every generated tree's captions carry their localised labels."""
+    return _document(captions.localise(roots))
 
 
 def world():
@@ -64,6 +71,7 @@ def world():
     roots += ambient.build()
     roots += vitals.world()
     roots += pause.world(roots)
+    roots += frontscreens.world_effects()
     roots += held.world()
     return document(roots)
 
