@@ -94,6 +94,16 @@ BUILT = frozenset([
     "ExitGame",
     "FPSUnlock",
     "fpslock",
+    "aitrigger1",
+    "aitrigger2",
+    "MonsterManager",
+    "spawnMonsterM",
+    "weepersyncanimation",
+    "monster",
+    "gameplayCanvas",
+    "player",
+    "Hiding_System",
+    "Hiding_cam",
 ])
 
 # Platform vehicle types, as the vehicle module registers them.

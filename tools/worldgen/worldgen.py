@@ -25,6 +25,7 @@ import hud
 import layout
 import lobby
 import menus
+import monsters
 import parts
 import save
 import spawning
@@ -61,6 +62,7 @@ def world():
     roots += economy.build(the_car, by_field, interface[0])
     roots += ambient.build()
     roots += vitals.world()
+    roots += monsters.world()
     return document(roots)
 
 
@@ -70,6 +72,7 @@ def outputs():
     for name in character.TEMPLATES:
         files[f"resources/NetTemplates/{name}.json"] = document([character.build(name)])
     files[f"resources/{vitals.FIGURE}.json"] = document([vitals.figure()])
+    files[f"resources/{monsters.ZOMBIE}.json"] = document([monsters.zombie()])
     files["resources/NetTemplates/PlayerManager.json"] = document([spawning.player_manager(character.TEMPLATES)])
     for k in range(1, len(spawning.SPAWNERS) + 1):
         files[f"resources/NetTemplates/{spawning.prop_name(k)}.json"] = document([spawning.prop(k)])
