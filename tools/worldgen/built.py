@@ -94,6 +94,13 @@ BUILT = frozenset([
     "ExitGame",
     "FPSUnlock",
     "fpslock",
+    # The pause panel and the single-player save.
+    "paauseMenu",
+    "SaveManager",
+    "PositionSpawn",
+    "SaveManagerCar",
+    "textlang1",
+    # Monsters, safe zones, the page hunt and hiding places.
     "aitrigger1",
     "aitrigger2",
     "MonsterManager",

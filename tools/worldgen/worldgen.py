@@ -27,6 +27,7 @@ import lobby
 import menus
 import monsters
 import parts
+import pause
 import save
 import spawning
 import stand
@@ -62,6 +63,7 @@ def world():
     roots += economy.build(the_car, by_field, interface[0])
     roots += ambient.build()
     roots += vitals.world()
+    roots += pause.world(roots)
     roots += monsters.world()
     return document(roots)
 
