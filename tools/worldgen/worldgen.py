@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Generates the default world (scenes/world.json), the lobby (scenes/lobby.json), the title
-(scenes/title.json), the main menu (scenes/menu.json), the player
+(scenes/title.json), the main menu (scenes/menu.json), the page hunt (scenes/page-hunt.json), the player
 character templates and spawners (resources/NetTemplates/) and the lobby rows (resources/Lobby/).
 
     worldgen.py            write the files into the source tree
@@ -27,6 +27,7 @@ import lobby
 import menus
 import monsters
 import parts
+import pagehunt
 import pause
 import save
 import spawning
@@ -70,7 +71,8 @@ def world():
 
 def outputs():
     files = {"scenes/world.json": world(), "scenes/lobby.json": document(lobby.build()),
-             "scenes/title.json": document(menus.title()), "scenes/menu.json": document(menus.main_menu())}
+             "scenes/title.json": document(menus.title()), "scenes/menu.json": document(menus.main_menu()),
+             "scenes/page-hunt.json": document(pagehunt.build())}
     for name in character.TEMPLATES:
         files[f"resources/NetTemplates/{name}.json"] = document([character.build(name)])
     files[f"resources/{vitals.FIGURE}.json"] = document([vitals.figure()])
