@@ -96,6 +96,12 @@ class Executor {
   void expect_opened(const Command& c);
   void expect_quality(const Command& c);
 
+  // Adverts on the stand-in ad network (ads_commands.cpp).
+  static bool ad_ok(const Command& c, std::string& e);
+  static bool expect_ad_ok(const Command& c, std::string& e);
+  void act_ad(const Command& c);
+  void expect_ad(const Command& c);
+
  private:
   // What a check reads of a subject, and the kind its VALUE is read as.
   struct Reading {

@@ -347,6 +347,8 @@ const std::array kGrammar{
     Grammar{"type", action, true, 2, 2, "type C TARGET \"TEXT\"", first_target_ok, &E::act_type},
     Grammar{"load", action, true, 1, 1, "load C NAME|INDEX", scene_name_ok, &E::act_load},
     Grammar{"ping", action, true, 1, 1, "ping C MS", [](C c, S e) { return int_ok(c.args[0], e, 0, 100'000); }, &E::act_ping},
+    // Adverts: the next outcome of one client's stand-in ad network (ads_commands.cpp).
+    Grammar{"ad", action, true, 2, 3, "ad C interstitial|rewarded OUTCOME [SECONDS]", &E::ad_ok, &E::act_ad},
     Grammar{"expect", check, true, 1, -1, "expect C TARGET.property OP VALUE", expect_ok, &E::expect},
     Grammar{"remember", action, true, 2, 2, "remember C NAME TARGET.property", remember_ok, &E::remember},
 };
@@ -450,6 +452,8 @@ const std::array kExpectForms{
     ExpectForm{"oneshots", "expect C oneshots TARGET [CLIP] [OP] COUNT", expect_oneshots_ok, &E::expect_oneshots},
     ExpectForm{"opened", "expect C opened URL|* [OP] COUNT", expect_opened_ok, &E::expect_opened},
     ExpectForm{"quality.", "expect C quality.level|vsync|frame_rate|shadows OP VALUE", expect_quality_ok, &E::expect_quality},
+    ExpectForm{"ad", "expect C ad interstitial|rewarded.loaded|.showing|.inits|.shows OP VALUE", &E::expect_ad_ok,
+               &E::expect_ad},
 };
 
 }  // namespace

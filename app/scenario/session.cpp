@@ -9,6 +9,7 @@
 #include "app/scenario/look.h"
 #include "app/scenario/values.h"
 #include "frontend/offline_save_rule.h"
+#include "platform/ads/ad_settings.h"
 #include "platform/core/resources.h"
 #include "platform/net/messages.h"
 #include "platform/net/network.h"
@@ -148,6 +149,7 @@ bool Session::setup_world(World& w, int index, std::string& error) {
     error = fmt::format("project {}: {}", config_.project.string(), scenes.last_error());
     return false;
   }
+  if (!use_ad_settings(w, config_.project, error)) return false;
   scenes.add_loaded_listener([this, client](const SceneLoaded& e) {
     if (tracing()) trace(client, fmt::format("notice: scene {} \"{}\" loaded", e.index, e.name));
   });

@@ -16,6 +16,7 @@ BUILT = frozenset([
     "DrivingControls",
     "PedalButton",
     "MissionComplite",
+    "ClaimOrder",
     "PVCARTAG",
     "EngineCollection",
     "GasBak",
@@ -100,6 +101,13 @@ BUILT = frozenset([
     "PositionSpawn",
     "SaveManagerCar",
     "textlang1",
+    # Adverts.
+    "adshow",
+    "InterAd",
+    "vozrdreklama",
+    "PokupkiReklama",
+    "AdsInitializer",
+    "InterstitialAdExample",
     # Monsters, safe zones, the page hunt and hiding places.
     "aitrigger1",
     "aitrigger2",
