@@ -18,6 +18,7 @@
 #include "platform/ui/label.h"
 #include "player/monster.h"
 #include "player/page_hunt.h"
+#include "player/weeper_sync.h"
 #include "shared/page_hunt.h"
 #include "walker.h"
 
@@ -331,6 +332,83 @@ TEST(Monster, DeathStopsForGoodAndFootstepsPlayWithinTheList) {
   h.run(2);
   EXPECT_EQ(h.m->state, "idle");
   EXPECT_TRUE(wy::approx(h.m->object().position(), at));
+}
+
+// In a room every player's copy carries the tag: the monster hunts only this client's own.
+TEST(Monster, HuntsOnlyThisClientsOwnPlayer) {
+  wy::RoomHarness::Settings settings;
+  settings.setup = [](wy::World& w, int) {
+    register_all();
+    w.get<wy::Resources>().add("P", [](wy::World& world, wy::Vec3 p, wy::Quat r) {
+      auto& o = world.create_object("P(Clone)");
+      o.set_tag("Player");
+      o.set_pose(p, r);
+      o.add_component<wy::NetworkView>();
+      return &o;
+    });
+  };
+  wy::RoomHarness h(2, settings);
+  ASSERT_TRUE(h.start_room("hunt"));
+  h.net(1).instantiate("P", {5, 0, 0}, {});
+  h.step(3);
+  auto make_monster = [&] {
+    wy::SceneObject& o = h.world(0).create_object("Monster");
+    return &o.add_component<Monster>();
+  };
+  Monster* alone = make_monster();
+  h.step(2);
+  EXPECT_FALSE(alone->player) << "another client's player is not hunted";
+  wy::SceneObject* own = h.net(0).instantiate("P", {-5, 0, 0}, {});
+  Monster* m = make_monster();
+  h.step(2);
+  EXPECT_EQ(m->player.get(), own);
+}
+
+// The creature stream: pose into realPosition/realRotation only, the five values onto the
+// reader's own animator.
+TEST(WeeperSync, ReadersTakeThePoseAsDataAndTheFiveAnimationValues) {
+  wy::RoomHarness::Settings settings;
+  settings.setup = [](wy::World& w, int) {
+    register_all();
+    w.get<wy::Resources>().add("Creature", [](wy::World& world, wy::Vec3 p, wy::Quat r) {
+      world.begin_batch();
+      auto& o = world.create_object("Creature(Clone)");
+      o.set_pose(p, r);
+      auto& view = o.add_component<wy::NetworkView>();
+      o.add_component<wy::Animator>();
+      view.observed = {&o.add_component<weepersyncanimation>()};
+      world.end_batch();
+      return &o;
+    });
+  };
+  wy::RoomHarness h(2, settings);
+  ASSERT_TRUE(h.start_room("creatures"));
+  wy::SceneObject* mine = h.net(0).instantiate("Creature", {1, 0, 2}, {});
+  h.step(3);
+  wy::SceneObject* copy = h.world(1).find("Creature(Clone)");
+  ASSERT_TRUE(copy);
+  mine->set_pose({7, 0, -3}, wy::euler(0, 90, 0));
+  auto* a = mine->get_component<wy::Animator>();
+  a->set_bool("Turn Left", true);
+  a->set_float("Speed", 1.25f);
+  a->set_float("AngularSpeed", -40);
+  a->set_float("Direction", 0.5f);
+  a->set_float("velocity", 9);  // not one of the five
+  h.step(10);
+  auto& sync = *copy->get_component<weepersyncanimation>();
+  EXPECT_TRUE(sync.PV);
+  EXPECT_TRUE(wy::approx(sync.realPosition, {7, 0, -3}));
+  EXPECT_TRUE(wy::approx(sync.realRotation, wy::euler(0, 90, 0), 1e-4f));
+  EXPECT_TRUE(wy::approx(copy->position(), {1, 0, 2})) << "nothing applies the streamed pose";
+  auto* b = copy->get_component<wy::Animator>();
+  EXPECT_TRUE(b->get_bool("Turn Left"));
+  EXPECT_FALSE(b->get_bool("Turn Right"));
+  EXPECT_FLOAT_EQ(b->get_float("Speed"), 1.25f);
+  EXPECT_FLOAT_EQ(b->get_float("AngularSpeed"), -40);
+  EXPECT_FLOAT_EQ(b->get_float("Direction"), 0.5f);
+  EXPECT_FALSE(b->has_parameter("velocity"));
+  // The owner reads nothing back.
+  EXPECT_TRUE(wy::approx(mine->get_component<weepersyncanimation>()->realPosition, {}));
 }
 
 // The page label: a canvas with a label, a hidden light and the monster.

@@ -1,7 +1,10 @@
 // The monster templates' behaviour: heading for the nearest player in reach, else wandering,
 // and the motion it leaves in the animator for its state stream.
 #include "platform/animation/animator.h"
+#include "platform/core/resources.h"
 #include "platform/nav/monster_ai.h"
+#include "platform/net/network_view.h"
+#include "platform/net/testing/room_harness.h"
 #include "tests/platform/nav/nav_fixture.h"
 
 namespace wy::test {
@@ -74,6 +77,35 @@ TEST(MonsterAi, TurningShowsInAngularSpeedAndTurnFlags) {
   EXPECT_TRUE(m.anim->get_bool("Turn Right"));
   EXPECT_FALSE(m.anim->get_bool("Turn Left"));
   EXPECT_GT(m.anim->get_float("Direction"), 0);
+}
+
+// Only the owner's copy decides where the monster goes; the others follow its stream.
+TEST(MonsterAi, OnlyTheOwnersCopyWalks) {
+  RoomHarness::Settings settings;
+  settings.setup = [](World& w, int) {
+    nav_box(w, "ground", {0, -0.5f, 0}, {50, 1, 50});
+    w.create_object("nav").add_component<NavSettings>();
+    SceneObject& p = w.create_object("Player");
+    p.set_tag("Player");
+    p.set_position({10, 0, 10});
+    w.get<Resources>().add("Zombie", [](World& world, Vec3 at, Quat r) {
+      auto& o = world.create_object("Zombie(Clone)");
+      o.set_pose(at, r);
+      o.add_component<NetworkView>();
+      o.add_component<NavAgent>();
+      o.add_component<MonsterAi>();
+      return &o;
+    });
+  };
+  RoomHarness h(2, settings);
+  ASSERT_TRUE(h.start_room("monsters"));
+  SceneObject* mine = h.net(0).instantiate("Zombie", {-10, 0, -10}, {});
+  h.step(5);
+  SceneObject* copy = h.world(1).find("Zombie(Clone)");
+  ASSERT_TRUE(copy);
+  EXPECT_TRUE(mine->get_component<NavAgent>()->has_path());
+  EXPECT_FALSE(copy->get_component<NavAgent>()->has_path());
+  EXPECT_TRUE(approx(copy->position(), {-10, 0, -10}));
 }
 
 }  // namespace
