@@ -43,7 +43,7 @@ void weepersyncanimation::on_stream(wy::NetStream& s) {
   for (auto& f : floats)
     if (!s.read(f)) return;
   realPosition = p;
-  realRotation = q;
+  realRotation = q.normalized();
   if (!a) return;
   for (size_t k = 0; k < kBools.size(); ++k) a->set_bool(kBools[k], bools[k]);
   for (size_t k = 0; k < kFloats.size(); ++k) a->set_float(kFloats[k], floats[k]);

@@ -11,12 +11,12 @@
 namespace game {
 
 const std::vector<wy::ObjectRef>* aitrigger1::points() const {
-  auto* r = SpawnGameManagerMonster::Instance(const_cast<wy::World&>(world()));
+  auto* r = SpawnGameManagerMonster::Instance(world());
   return r ? &r->spawnPoints : nullptr;
 }
 
 const std::vector<wy::ObjectRef>* aitrigger2::points() const {
-  auto* r = SpawnGameManagerMonster::Instance(const_cast<wy::World&>(world()));
+  auto* r = SpawnGameManagerMonster::Instance(world());
   return r ? &r->spawnPoints2 : nullptr;
 }
 
