@@ -88,6 +88,8 @@ class Executor {
   void expect_played(const Command& c);
   void expect_cursor(const Command& c);
 
+  // The held items' reach (held_commands.cpp).
+  void act_place_ahead(const Command& c);
   // The window's screenshot of a client's world (window_commands.cpp).
   void act_screenshot(const Command& c);
 

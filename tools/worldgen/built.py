@@ -112,6 +112,12 @@ BUILT = frozenset([
     "rotationObject",
     "BundleWebLoader",
     "healthPlayer",
+    "GunManager",
+    "gunmanager1",
+    "gunmanager2",
+    "drop",
+    "drop1",
+    "drop2",
     "TRIGGERDIE1",
     "triggerr1",
     "diecamon",
@@ -139,6 +145,17 @@ BUILT = frozenset([
     "PokupkiReklama",
     "AdsInitializer",
     "InterstitialAdExample",
+    # Monsters, safe zones, the page hunt and hiding places.
+    "aitrigger1",
+    "aitrigger2",
+    "MonsterManager",
+    "spawnMonsterM",
+    "weepersyncanimation",
+    "monster",
+    "gameplayCanvas",
+    "player",
+    "Hiding_System",
+    "Hiding_cam",
 ])
 
 # Platform vehicle types, as the vehicle module registers them.

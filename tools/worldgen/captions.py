@@ -58,6 +58,9 @@ CAPTIONS = {
     "Volume": ("Громкость", "Volume", "Volume", "Гучність", "TextLanguageRich"),
     "Music": ("Музыка", "Music", "Música", "Музика", "TextLanguageRich"),
     "Close": ("Закрыть", "Close", "Fechar", "Закрити"),
+    # Page hunt
+    "Tap to hide": ("Нажмите, чтобы спрятаться", "Tap to hide", "Toque para se esconder", "Натисніть, щоб сховатися"),
+    "Tap to come out": ("Нажмите, чтобы выйти", "Tap to come out", "Toque para sair", "Натисніть, щоб вийти"),
     "Colour 1": ("Цвет 1", "Colour 1", "Cor 1", "Колір 1", "text30"),
     "Colour 2": ("Цвет 2", "Colour 2", "Cor 2", "Колір 2", "text30"),
     # Character screen

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Generates the default world (scenes/world.json), the lobby (scenes/lobby.json), the title
-(scenes/title.json), the main menu (scenes/menu.json), the player
+(scenes/title.json), the main menu (scenes/menu.json), the page hunt (scenes/page-hunt.json), the player
 character templates and spawners (resources/NetTemplates/) and the lobby rows (resources/Lobby/).
 
     worldgen.py            write the files into the source tree
@@ -23,12 +23,15 @@ import car
 import character
 import frontscreens
 import economy
+import held
 import hud
 import layout
 import looks
 import lobby
 import menus
+import monsters
 import parts
+import pagehunt
 import pause
 import save
 import spawning
@@ -72,15 +75,19 @@ def world():
     roots += vitals.world()
     roots += pause.world(roots)
     roots += frontscreens.world_effects()
+    roots += monsters.world()
+    roots += held.world()
     return document(looks.dress(roots))
 
 
 def outputs():
     files = {"scenes/world.json": world(), "scenes/lobby.json": document(lobby.build()),
-             "scenes/title.json": document(menus.title()), "scenes/menu.json": document(menus.main_menu())}
+             "scenes/title.json": document(menus.title()), "scenes/menu.json": document(menus.main_menu()),
+             "scenes/page-hunt.json": document(pagehunt.build())}
     for name in character.TEMPLATES:
         files[f"resources/NetTemplates/{name}.json"] = document(looks.dress([character.build(name)]))
     files[f"resources/{vitals.FIGURE}.json"] = document(looks.dress([vitals.figure()]))
+    files[f"resources/{monsters.ZOMBIE}.json"] = document(looks.dress([monsters.zombie()]))
     files["resources/NetTemplates/PlayerManager.json"] = document([spawning.player_manager(character.TEMPLATES)])
     for k in range(1, len(spawning.SPAWNERS) + 1):
         files[f"resources/NetTemplates/{spawning.prop_name(k)}.json"] = document([spawning.prop(k)])
