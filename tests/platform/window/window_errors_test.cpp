@@ -43,3 +43,14 @@ TEST(WindowOpen, AMissingFontIsAOneLineErrorNotACrash) {
   EXPECT_NE(error.find("/nonexistent/Font.ttf"), std::string::npos) << error;
   EXPECT_EQ(error.find('\n'), std::string::npos);
 }
+
+TEST(WindowOpen, NoOpenGlContextIsAOneLineErrorNotACrash) {
+  setenv("SDL_VIDEODRIVER", "dummy", 1);  // a driver without OpenGL
+  WindowOptions o;
+  o.allow_offscreen = true;
+  std::string error;
+  EXPECT_EQ(Window::open(o, error), nullptr);
+  EXPECT_FALSE(error.empty());
+  EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+}
