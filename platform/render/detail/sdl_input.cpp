@@ -41,6 +41,49 @@ int finger_of(std::map<long long, int>& fingers, SDL_FingerID id, bool release) 
 
 }  // namespace
 
+bool InputBridge::apply_button(const SDL_Event& e, InputInjector& in) {
+  const auto flip = [&](float y) { return static_cast<float>(height) - y; };
+  if (e.button.which == SDL_TOUCH_MOUSEID) return false;
+  const Vec2 p{static_cast<float>(e.button.x), flip(static_cast<float>(e.button.y))};
+  const bool down = e.type == SDL_MOUSEBUTTONDOWN;
+  if (e.button.button == SDL_BUTTON_LEFT) {
+    // The primary button is finger 0: every touch control works with it, and as the first
+    // touch it drives pointer button 0 too.
+    if (down && !mouse_down) in.touch_down(0, p);
+    else if (!down && mouse_down) {
+      in.touch_move(0, p);
+      in.touch_up(0);
+    }
+    mouse_down = down;
+  } else {
+    const int b = e.button.button == SDL_BUTTON_RIGHT ? 1 : e.button.button == SDL_BUTTON_MIDDLE ? 2 : -1;
+    if (b < 0) return false;
+    if (down) in.pointer_down(b, p);
+    else in.pointer_up(b);
+  }
+  return true;
+}
+
+bool InputBridge::apply_window(const SDL_Event& e, InputInjector& in) {
+  switch (e.window.event) {
+    case SDL_WINDOWEVENT_FOCUS_GAINED: in.focus(true); return true;
+    case SDL_WINDOWEVENT_FOCUS_LOST: in.focus(false); return true;
+    case SDL_WINDOWEVENT_MINIMIZED: minimized = true; in.pause(true); return true;
+    case SDL_WINDOWEVENT_RESTORED:
+      if (minimized) in.pause(false);
+      minimized = false;
+      return true;
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+      width = e.window.data1;
+      height = e.window.data2;
+      resized = true;
+      in.screen_size(width, height);
+      return true;
+    case SDL_WINDOWEVENT_CLOSE: close = true; return true;
+    default: return false;
+  }
+}
+
 bool InputBridge::apply(const SDL_Event& e, InputInjector& in) {
   const auto flip = [&](float y) { return static_cast<float>(height) - y; };
   switch (e.type) {
@@ -51,27 +94,7 @@ bool InputBridge::apply(const SDL_Event& e, InputInjector& in) {
       else in.pointer_move({static_cast<float>(e.motion.x), flip(static_cast<float>(e.motion.y))});
       return true;
     case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP: {
-      if (e.button.which == SDL_TOUCH_MOUSEID) return false;
-      const Vec2 p{static_cast<float>(e.button.x), flip(static_cast<float>(e.button.y))};
-      const bool down = e.type == SDL_MOUSEBUTTONDOWN;
-      if (e.button.button == SDL_BUTTON_LEFT) {
-        // The primary button is finger 0: every touch control works with it, and as the first
-        // touch it drives pointer button 0 too.
-        if (down && !mouse_down) in.touch_down(0, p);
-        else if (!down && mouse_down) {
-          in.touch_move(0, p);
-          in.touch_up(0);
-        }
-        mouse_down = down;
-      } else {
-        const int b = e.button.button == SDL_BUTTON_RIGHT ? 1 : e.button.button == SDL_BUTTON_MIDDLE ? 2 : -1;
-        if (b < 0) return false;
-        if (down) in.pointer_down(b, p);
-        else in.pointer_up(b);
-      }
-      return true;
-    }
+    case SDL_MOUSEBUTTONUP: return apply_button(e, in);
     case SDL_MOUSEWHEEL: in.scroll(static_cast<float>(e.wheel.y)); return true;
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
@@ -100,24 +123,7 @@ bool InputBridge::apply(const SDL_Event& e, InputInjector& in) {
       return true;
     }
     case SDL_TEXTINPUT: in.type_text(e.text.text); return true;
-    case SDL_WINDOWEVENT:
-      switch (e.window.event) {
-        case SDL_WINDOWEVENT_FOCUS_GAINED: in.focus(true); return true;
-        case SDL_WINDOWEVENT_FOCUS_LOST: in.focus(false); return true;
-        case SDL_WINDOWEVENT_MINIMIZED: minimized = true; in.pause(true); return true;
-        case SDL_WINDOWEVENT_RESTORED:
-          if (minimized) in.pause(false);
-          minimized = false;
-          return true;
-        case SDL_WINDOWEVENT_SIZE_CHANGED:
-          width = e.window.data1;
-          height = e.window.data2;
-          resized = true;
-          in.screen_size(width, height);
-          return true;
-        case SDL_WINDOWEVENT_CLOSE: close = true; return true;
-        default: return false;
-      }
+    case SDL_WINDOWEVENT: return apply_window(e, in);
     default: return false;
   }
 }

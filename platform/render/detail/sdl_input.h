@@ -20,6 +20,10 @@ struct InputBridge {
   std::map<long long, int> fingers;  // SDL's finger ids to ours
   // Applies one event; true when it was one the bridge takes.
   bool apply(const SDL_Event& e, InputInjector& in);
+
+ private:
+  bool apply_button(const SDL_Event& e, InputInjector& in);
+  bool apply_window(const SDL_Event& e, InputInjector& in);
 };
 
 }  // namespace wy::detail

@@ -290,6 +290,19 @@ void WorldDraw::draw_outlines(const std::vector<Item>& items, int width, int hei
   glEnable(GL_DEPTH_TEST);
 }
 
+void WorldDraw::set_point_lights(World& w) {
+  int points = 0;
+  for (Light* l : w.find_components<Light>()) {
+    if (!l->enabled() || points == kMaxPointLights) continue;
+    const std::string i = std::to_string(points++);
+    const Vec3 p = l->object().position();
+    glUniform3f(lit_.at(("u_point_pos[" + i + "]").c_str()), p.x, p.y, p.z);
+    glUniform3f(lit_.at(("u_point_color[" + i + "]").c_str()), l->color.r * l->intensity, l->color.g * l->intensity, l->color.b * l->intensity);
+    glUniform1f(lit_.at(("u_point_range[" + i + "]").c_str()), std::max(0.01f, l->range));
+  }
+  lit_.set("u_point_count", points);
+}
+
 void WorldDraw::draw_camera(World& w, const Camera& cam, int width, int height, bool first) {
   const SceneObject& co = cam.object();
   const float aspect = height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.0f;
@@ -320,16 +333,7 @@ void WorldDraw::draw_camera(World& w, const Camera& cam, int width, int height, 
   lit_.set("u_ambient", ambient_for(w.get<QualitySettings>()));
   lit_.set("u_unlit", 0);
   lit_.set("u_inflate", 0.0f);
-  int points = 0;
-  for (Light* l : w.find_components<Light>()) {
-    if (!l->enabled() || points == kMaxPointLights) continue;
-    const std::string i = std::to_string(points++);
-    const Vec3 p = l->object().position();
-    glUniform3f(lit_.at(("u_point_pos[" + i + "]").c_str()), p.x, p.y, p.z);
-    glUniform3f(lit_.at(("u_point_color[" + i + "]").c_str()), l->color.r * l->intensity, l->color.g * l->intensity, l->color.b * l->intensity);
-    glUniform1f(lit_.at(("u_point_range[" + i + "]").c_str()), std::max(0.01f, l->range));
-  }
-  lit_.set("u_point_count", points);
+  set_point_lights(w);
   glEnable(GL_DEPTH_TEST);
   glEnable(GL_STENCIL_TEST);
   glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);

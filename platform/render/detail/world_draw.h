@@ -55,6 +55,7 @@ class WorldDraw {
   void draw_stand_ins(World& w, const Camera& cam);
   void draw_colliders(World& w, const Camera& cam);
   void set_model(const Mat4& m);
+  void set_point_lights(World& w);
   // The sun's view of the casters into the shadow map; returns its view-projection.
   Mat4 draw_shadow_map(const std::vector<Item>& casters, Vec3 focus);
   Program lit_;
