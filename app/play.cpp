@@ -21,8 +21,8 @@ namespace wy::app {
 namespace {
 
 bool write_png(const Window& window, const std::filesystem::path& file, std::string& error) {
-  const auto pixels = window.read_pixels();
-  auto png = encode_png(window.width(), window.height(), pixels, error);
+  const auto frame = window.read_frame();
+  auto png = encode_png(frame.width, frame.height, frame.rgba, error);
   if (!png) return false;
   // Written beside its place and renamed over it: a reader never sees half a file.
   auto tmp = file;
@@ -113,7 +113,8 @@ bool play(const PlayOptions& o, RunSummary& s, std::string& error) {
   if (!window) return false;
   // The game's own screenshots take the drawn frame.
   world.get<Screenshots>().set_frame_source([&window] {
-    return Frame{window->width(), window->height(), window->read_pixels()};
+    auto f = window->read_frame();
+    return Frame{f.width, f.height, std::move(f.rgba)};
   });
   const bool fixed = o.frames > 0;
   std::vector<double> ms;

@@ -31,7 +31,8 @@ void Executor::act_screenshot(const Command& c) {
   if (!window) throw Failure{"screenshot: " + error};
   // Drawn from the state the last frame left; the world is not stepped for it.
   window->draw(w);
-  auto png = encode_png(window->width(), window->height(), window->read_pixels(), error);
+  const auto frame = window->read_frame();
+  auto png = encode_png(frame.width, frame.height, frame.rgba, error);
   if (!png) throw Failure{"screenshot: " + error};
   const std::string file = c.args[0].text;
   std::ofstream out(file, std::ios::binary | std::ios::trunc);

@@ -139,7 +139,7 @@ void Window::present() {
 
 void Window::finish() { glFinish(); }
 
-std::vector<std::uint8_t> Window::read_pixels() const {
+Window::Pixels Window::read_frame() const {
   const Impl& m = *impl_;
   const auto w = static_cast<size_t>(m.target_w), h = static_cast<size_t>(m.target_h);
   std::vector<std::uint8_t> up(w * h * 4), out(w * h * 4);
@@ -147,7 +147,7 @@ std::vector<std::uint8_t> Window::read_pixels() const {
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(0, 0, m.target_w, m.target_h, GL_RGBA, GL_UNSIGNED_BYTE, up.data());
   for (size_t y = 0; y < h; ++y) std::copy_n(&up[(h - 1 - y) * w * 4], w * 4, &out[y * w * 4]);
-  return out;
+  return {m.target_w, m.target_h, std::move(out)};
 }
 
 void Window::set_title(const std::string& title) { SDL_SetWindowTitle(impl_->window, title.c_str()); }

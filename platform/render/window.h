@@ -50,8 +50,14 @@ class Window {
   void present();
   // Waits until the drawing asked for so far is done (timing).
   void finish();
-  // The last drawn frame, rows from the top, RGBA.
-  std::vector<std::uint8_t> read_pixels() const;
+  // The last drawn frame, rows from the top, RGBA, with the size it was drawn at (the
+  // window may have been resized since).
+  struct Pixels {
+    int width = 0, height = 0;
+    std::vector<std::uint8_t> rgba;
+  };
+  Pixels read_frame() const;
+  std::vector<std::uint8_t> read_pixels() const { return read_frame().rgba; }
   void set_title(const std::string& title);
   int width() const;
   int height() const;
