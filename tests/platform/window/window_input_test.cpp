@@ -126,6 +126,38 @@ TEST_F(WindowInput, TypingReachesTheFocusedFieldAndReturnSubmits) {
   EXPECT_FALSE(field.is_focused()) << "return ends the line";
 }
 
+TEST_F(WindowInput, ScreenTouchesBecomeFingersWithTheirPhasesBesideTheMouse) {
+  auto finger = [](Uint32 type, SDL_FingerID id, float x, float y) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.fingerId = id;
+    e.tfinger.x = x;  // SDL's touch coordinates run 0..1 from the top left
+    e.tfinger.y = y;
+    SDL_PushEvent(&e);
+  };
+  const Input& in = w.get<Input>();
+  finger(SDL_FINGERDOWN, 7777, 0.25f, 0.25f);
+  frame();
+  const Touch* t = in.touch_by_finger(1);
+  ASSERT_NE(t, nullptr) << "finger 0 is the mouse's; screen fingers count from 1";
+  EXPECT_EQ(t->phase, TouchPhase::began);
+  EXPECT_NEAR(t->position.x, kW * 0.25f, 0.5f);
+  EXPECT_NEAR(t->position.y, kH * 0.75f, 0.5f);
+  finger(SDL_FINGERDOWN, 9999, 0.5f, 0.5f);
+  finger(SDL_FINGERMOTION, 7777, 0.5f, 0.25f);
+  frame();
+  ASSERT_NE(in.touch_by_finger(1), nullptr);
+  EXPECT_EQ(in.touch_by_finger(1)->phase, TouchPhase::moved);
+  ASSERT_NE(in.touch_by_finger(2), nullptr);
+  finger(SDL_FINGERUP, 7777, 0.5f, 0.25f);
+  frame();
+  ASSERT_NE(in.touch_by_finger(1), nullptr);
+  EXPECT_EQ(in.touch_by_finger(1)->phase, TouchPhase::ended);
+  frame();
+  EXPECT_EQ(in.touch_by_finger(1), nullptr);
+  EXPECT_EQ(in.touch_count(), 1) << "the second finger still holds";
+}
+
 TEST_F(WindowInput, WindowEventsBecomeFocusPauseAndScreenSize) {
   auto& seen = w.create_object("Seen").add_component<Seen>();
   for (Uint8 ev : {SDL_WINDOWEVENT_FOCUS_LOST, SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_RESTORED, SDL_WINDOWEVENT_FOCUS_GAINED}) {
