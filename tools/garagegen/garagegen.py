@@ -75,6 +75,18 @@ def sounds():
     return s
 
 
+def screens():
+    """The screens' icons, swatches and styles. The shop background has no image, so the preview
+    camera's picture shows through it."""
+    return {"BodyIcon": "Icons/Body", "SuspIcon": "Icons/Suspension", "EngineIcon": "Icons/Engine",
+            "MountIcon": "Icons/Mount", "TuneIcon": "Icons/Tune", "PaintIcon": "Icons/Paint",
+            "BodyColorsIcons": ["Swatches/Red", "Swatches/Blue", "Swatches/White", "Swatches/Black"],
+            "BoxStyleForParts": {"name": "PartRow", "alignment": "MiddleLeft", "font_size": 14, "background": "box"},
+            "LabelStyleForDescription": {"name": "PartDescription", "alignment": "UpperLeft", "font_size": 16},
+            "BoxStyleForBackground": {"name": "ShopBackground", "alignment": "UpperCenter", "font_size": 24,
+                                      "background": ""}}
+
+
 def scene():
     sedan = cars.sedan(GARAGE_POINT)
     pickup = cars.pickup((GARAGE_POINT[0] + 4.0, GARAGE_POINT[1], GARAGE_POINT[2]))
@@ -99,7 +111,8 @@ def scene():
              MountSound=snd["Mount Sound"], unMountSound=snd["Unmount Sound"], ErrorSound=snd["Error Sound"],
              Buy=snd["Buy Sound"], Spray=snd["Spray Sound"], DoorOpenSound=snd["Door Open Sound"],
              DoorCloseSound=snd["Door Close Sound"],
-             MountCursor="Cursors/Mount", TuneCursor="Cursors/Tune", PaintCursor="Cursors/Paint")
+             MountCursor="Cursors/Mount", TuneCursor="Cursors/Tune", PaintCursor="Cursors/Paint",
+             **screens())
     main.add("CamControl", DistanceCam=3.5, target=Ref(garage_point))
     roots = [main, preview, dummy, garage_point, race_point, floor(), the_shop, the_garage, the_cars, the_sounds]
     return document(roots)
