@@ -87,6 +87,10 @@ class Executor {
   void expect_played(const Command& c);
   void expect_cursor(const Command& c);
 
+  // The immediate interface's last repaint and log line counts (gui_checks.cpp).
+  void expect_gui(const Command& c);
+  void expect_log_count(const Command& c);
+
  private:
   // What a check reads of a subject, and the kind its VALUE is read as.
   struct Reading {

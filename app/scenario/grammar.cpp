@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "app/scenario/executor.h"
+#include "app/scenario/gui_checks.h"
 #include "app/scenario/targets.h"
 #include "app/scenario/values.h"
 #include "platform/core/clock.h"
@@ -82,6 +83,7 @@ bool expect_counter_ok(const Command& c, std::string& e) {
 
 bool expect_log_ok(const Command& c, std::string& e) {
   const auto& a = c.args;
+  if (a.size() > 1 && a[1].text == "count" && !a[1].quoted) return expect_log_count_ok(c, e);
   if (a.size() == 3 && (a[1].text == "contains" || a[1].text == "lacks")) return true;
   e = "expected: expect C log contains|lacks \"TEXT\"";
   return false;
@@ -370,6 +372,9 @@ const std::array kExpectForms{
     ExpectForm{"played", "expect C played TARGET [OP] COUNT", expect_played_ok, &E::expect_played},
     ExpectForm{"cursor", "expect C cursor == NAME|system", expect_cursor_ok, &E::expect_cursor},
     ExpectForm{"sound", "expect C sound CLIP [at X,Y,Z] [OP] COUNT", expect_sound_ok, &E::expect_sound},
+    // The immediate interface's last repaint (gui_checks.cpp); `log count` rides on the log row.
+    ExpectForm{"gui", "expect C gui \"TEXT\".PROPERTY OP VALUE | \"TEXT\" shown|absent | count KIND OP N", expect_gui_ok,
+               &E::expect_gui},
 };
 
 }  // namespace

@@ -42,16 +42,21 @@ def shop(sedan):
     s = Obj("Shop")
     hangs = sedan.parts
     items = [
-        body("Roof Rack", "RoofRack", 12, (0.0, 0.0, 0.0), (1.2, 0.1, 1.4), depends=[hangs["Sedan Body"]], Price=1200),
-        body("Racing Seat", "DriverSeat", 10, (0.0, 0.0, 0.0), (0.5, 0.6, 0.5), material="Fabric", Price=8500),
-        body("Pickup Hood", "Hood", 15, (0.0, 0.0, 0.0), (1.5, 0.08, 1.2), car="Pickup", Price=900),
-        engine("Turbo Compressor", "Compressor", 15, Price=3000, AddPower=True, AddingPower=200),
-        engine("Gearbox 1-speed", "GearBox", 30, Price=500, GearRatios=[3.0], TopGear=4.0),
-        engine("Rear Driveshaft", "DriveshaftRWD", 8, Price=400),
+        body("Roof Rack", "RoofRack", 12, (0.0, 0.0, 0.0), (1.2, 0.1, 1.4), depends=[hangs["Sedan Body"]], Price=1200,
+             Description="A steel rack for the roof: luggage, boards, spare wheels."),
+        body("Racing Seat", "DriverSeat", 10, (0.0, 0.0, 0.0), (0.5, 0.6, 0.5), material="Fabric", Price=8500,
+             Description="A light bucket seat that holds the driver in the corners."),
+        body("Pickup Hood", "Hood", 15, (0.0, 0.0, 0.0), (1.5, 0.08, 1.2), car="Pickup", Price=900,
+             Description="The pickup's hood, straight from the factory."),
+        engine("Turbo Compressor", "Compressor", 15, Price=3000, AddPower=True, AddingPower=200,
+               Description="Forces more air into the engine: 50 hp more."),
+        engine("Gearbox 1-speed", "GearBox", 30, Price=500, GearRatios=[3.0], TopGear=4.0,
+               Description="A single gear: simple, short, loud."),
+        engine("Rear Driveshaft", "DriveshaftRWD", 8, Price=400, Description="Carries the drive to the rear axle."),
     ]
     for corner, offset in (("FL", -5), ("FR", 5), ("RL", -5), ("RR", 5)):
         items.append(suspension(f"Spacer {corner}", "Wider", 1, corner, depends=[hangs[f"Brake Disk {corner}"]],
-                                Price=250, WiderOffset=offset))
+                                Price=250, WiderOffset=offset, Description="Puts the wheel 5 cm further out."))
     for item in items:
         item.active = False
         item.layer = PARTS_LAYER
