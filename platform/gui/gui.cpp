@@ -190,7 +190,8 @@ int Gui::selection_grid(GuiRect r, int selected, std::span<const GuiContent> cel
 Vec2 Gui::begin_scroll_view(GuiRect view, Vec2 scroll, GuiRect content) {
   GuiDrawCommand& v = emit(GuiKind::ScrollView, view, {}, style("box"));
   v.takes_press = true;
-  const GuiRect screen = v.rect;
+  // Copies: the bars' commands below may move the record's storage.
+  const GuiRect screen = v.rect, clip = v.clip;
   const bool vbar = content.h > view.h, hbar = content.w > view.w - (vbar ? kBar : 0);
   const GuiRect inner{screen.x, screen.y, screen.w - (vbar ? kBar : 0), screen.h - (hbar ? kBar : 0)};
   const Vec2 max{std::max(0.0f, content.w - inner.w), std::max(0.0f, content.h - inner.h)};
@@ -207,7 +208,7 @@ Vec2 Gui::begin_scroll_view(GuiRect view, Vec2 scroll, GuiRect content) {
   };
   if (vbar) bar({inner.x + inner.w, screen.y, kBar, inner.h}, true);
   if (hbar) bar({screen.x, inner.y + inner.h, inner.w, kBar}, false);
-  if (!e.used && e.type == GuiEvent::Type::scroll && v.clip.intersect(screen).contains(e.position)) {
+  if (!e.used && e.type == GuiEvent::Type::scroll && clip.intersect(screen).contains(e.position)) {
     scroll.y -= e.scroll * kPixelsPerNotch;
     e.used = true;
   }
