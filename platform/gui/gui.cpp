@@ -62,6 +62,19 @@ void Gui::on_input(const InputEvent& e) {
   GuiEvent g;
   g.position = at;
   switch (e.kind) {
+    // A phone's first finger presses as the pointer does; a desktop's mouse already does.
+    case K::touch_down:
+      if (e.flag || finger_ >= 0) return;
+      finger_ = e.id;
+      g.type = GuiEvent::Type::pointer_down;
+      g.position = {e.position.x, static_cast<float>(in.screen_height()) - e.position.y};
+      break;
+    case K::touch_up:
+    case K::touch_cancel:
+      if (e.id != finger_) return;
+      finger_ = -1;
+      g.type = GuiEvent::Type::pointer_up;
+      break;
     case K::pointer_down: g.type = GuiEvent::Type::pointer_down; g.button = e.id; break;
     case K::pointer_up: g.type = GuiEvent::Type::pointer_up; g.button = e.id; break;
     case K::scroll: g.type = GuiEvent::Type::scroll; g.scroll = e.position.y; break;

@@ -109,6 +109,7 @@ class Gui {
   std::string tooltip_;
   int next_id_ = 0;
   int held_id_ = -1;  // the press-taking control a press went down on, until its release
+  int finger_ = -1;   // the touch that presses as the pointer
   GuiPassRecord current_, repaint_;
   uint64_t passes_ = 0;
   std::vector<Connection> connections_;

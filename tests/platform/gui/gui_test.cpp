@@ -65,6 +65,27 @@ TEST(Gui, ButtonFiresOnReleaseInsideAfterPressInside) {
   }
 }
 
+TEST(Gui, TheFirstFingerPressesAsThePointer) {
+  GuiWorld g;
+  int clicks = 0;
+  g.drawer.draw = [&](Gui& gui) { clicks += gui.button({10, 10, 100, 30}, "Go"); };
+  g.in().touch_down(3, GuiWorld::at(20, 20));
+  g.w.step();
+  g.in().touch_down(4, GuiWorld::at(500, 500));  // a second finger presses nothing
+  g.w.step();
+  g.in().touch_up(4);
+  g.w.step();
+  EXPECT_EQ(clicks, 0);
+  g.in().touch_up(3);
+  g.w.step();
+  EXPECT_EQ(clicks, 1);
+  g.in().touch_down(5, GuiWorld::at(20, 20), true);  // the mouse's own touch: the pointer presses
+  g.w.step();
+  g.in().touch_up(5);
+  g.w.step();
+  EXPECT_EQ(clicks, 1);
+}
+
 TEST(Gui, APressTakenByAControlIsUsedAndTheRepaintKnowsWhereControlsAre) {
   GuiWorld g;
   std::vector<bool> used_after;
