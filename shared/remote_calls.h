@@ -9,11 +9,13 @@
 #include "shared/fit_table.h"
 #include "shared/openings.h"
 #include "shared/part_table.h"
+#include "shared/safe_zones.h"
 
 namespace game {
 
 // The component whose receiver of that name runs on every client.
-enum class Receiver : std::uint8_t { MissionComplite, PVCARTAG, EngineCollection, diepanel, funpashalka, BoxColliderT };
+enum class Receiver : std::uint8_t { MissionComplite, PVCARTAG, EngineCollection, diepanel, funpashalka, BoxColliderT,
+                                    SafeZone };  // aitrigger1 and aitrigger2
 
 enum class CallGroup : std::uint8_t {
   claim,           // carries the view id of the part taken
@@ -28,6 +30,7 @@ enum class CallGroup : std::uint8_t {
   engine_start,    // starts or stops the car's engine
   easter_egg,      // the picture plays on every client
   trap_unused,     // declared on the teleport trap, never sent
+  safe_zone,       // the master clears the monsters on every client
 };
 
 struct RemoteCall {
@@ -102,7 +105,7 @@ inline constexpr std::string_view kStartEngineCall = "StartEnginePun";
 inline constexpr std::size_t kRemoteCallCount = kClaimCalls.size() + 2 * kPartCount + kCarInstallCalls.size() +
                                                 kCarRemovalCalls.size() + kStandInstallCalls.size() +
                                                 kSeatOccupancyCalls.size() + kSeatFigureCalls.size() +
-                                                2 * kOpenings.size() + 1 + 1 + ambient::kTrapReceivers.size();
+                                                2 * kOpenings.size() + 1 + 1 + ambient::kTrapReceivers.size() + 1;
 
 // Every remote call the car assembly and the ambient world send or receive, grouped.
 inline constexpr std::array<RemoteCall, kRemoteCallCount> kRemoteCalls = [] {
@@ -124,6 +127,8 @@ inline constexpr std::array<RemoteCall, kRemoteCallCount> kRemoteCalls = [] {
   add(kStartEngineCall, CallGroup::engine_start, Receiver::MissionComplite);
   add(ambient::kPlayAnimCall, CallGroup::easter_egg, Receiver::funpashalka);
   for (auto c : ambient::kTrapReceivers) add(c, CallGroup::trap_unused, Receiver::BoxColliderT);
+  // The held items' "Drop" is a second receiver of the name, on the player's view.
+  add(safe_zone::kDropCall, CallGroup::safe_zone, Receiver::SafeZone);
   return all;
 }();
 

@@ -34,6 +34,10 @@ inline constexpr std::string_view CameraTarget = "CameraTarget";
 inline constexpr std::string_view GroupCameraTarget = "GroupCameraTarget";
 inline constexpr std::string_view GameController = "GameController";  // the offline delivery point
 
+// Hazards: the safe zones clear monsters by this tag; the page hunt counts pages by the other.
+inline constexpr std::string_view Zombie = "Zombie";
+inline constexpr std::string_view lostPage = "lostPage";
+
 // Loose parts lying free.
 inline constexpr std::string_view Czulindr = "Czulindr";
 inline constexpr std::string_view Crunk = "Crunk";
@@ -157,6 +161,7 @@ enum TagRole : std::uint16_t {
   kExitMarker = 1 << 6,    // where a player leaving a seat is put
   kSetAtRunTime = 1 << 7,  // code assigns the tag while the game runs
   kOtherUse = 1 << 8,      // another subsystem uses the same tag for another object
+  kHazard = 1 << 9,        // monsters and pages, found or destroyed by tag
 };
 
 struct TagInfo {
@@ -191,6 +196,8 @@ inline constexpr std::array kTags{
     TagInfo{tag::CameraTarget, kSharedObject},
     TagInfo{tag::GroupCameraTarget, kSharedObject},
     TagInfo{tag::GameController, kSharedObject},
+    TagInfo{tag::Zombie, kHazard},
+    TagInfo{tag::lostPage, kHazard},
     // Loose parts lying free.
     TagInfo{tag::Czulindr, kLoosePart},
     TagInfo{tag::Crunk, kLoosePart},

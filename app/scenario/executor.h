@@ -95,6 +95,12 @@ class Executor {
   void expect_oneshots(const Command& c);
   void expect_opened(const Command& c);
   void expect_quality(const Command& c);
+  // Dragging a list (drag_commands.cpp).
+  void act_drag(const Command& c);
+  // Checks of the front end's screens (screen_commands.cpp).
+  void expect_animated(const Command& c);
+  void expect_file(const Command& c);
+  void expect_mixer(const Command& c);
 
   // Adverts on the stand-in ad network (ads_commands.cpp).
   static bool ad_ok(const Command& c, std::string& e);

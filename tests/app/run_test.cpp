@@ -368,6 +368,13 @@ TEST(ScenarioRun, MenuChecksReadTheQuitRequestStatesSoundsLinksAndQuality) {
   }
 }
 
+TEST(ScenarioRun, DragReachesPointerHandlersOnly) {
+  RunResult r = run("drag 1 MoveStick begin\ndrag 1 MoveStick by -40\ndrag 1 MoveStick end\n");
+  EXPECT_TRUE(r.passed) << r.message;
+  r = run("drag 1 Crate begin\n");
+  expect_failure(r, 5, {"takes no drags"});
+}
+
 TEST(ScenarioRun, SaveFileChecks) {
   RunResult r = run("expect 1 save absent\ncall 1 SaveHolder:AutoSave.auto_save\nexpect 1 save exists\n"
                     "expect 2 save absent\ncall 1 SaveHolder:AutoSave.delete_save\nexpect 1 save absent\n");

@@ -1,5 +1,6 @@
 """The player character templates (the list `AllCharacters`), network-instantiated."""
 
+import frontscreens
 import layout
 import pause
 import vitals
@@ -110,6 +111,7 @@ def build(name):
     minimap.add("MinimapOverlay")
     cammap = root.child(Obj("Cammap", pos=(0.0, 40.0, 0.0), rot=(90.0, 0.0, 0.0)))
     cammap.add("Camera", depth=-1, cullingMask=layout.without(layout.DIEPLAYER))
+    frontscreens.player_effects(cam, minimap, death[0])
 
     if built("MissionComplite"):
         root.add("MissionComplite", rayGame=Ref(ray), player=Ref(root), headtarget=Ref(hand),
