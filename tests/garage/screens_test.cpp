@@ -64,11 +64,21 @@ TEST_F(Screens, EachStateShowsItsScreen) {
 TEST_F(Screens, AShopPressNoControlTakesBuysThePreviewAndGarageDoesNot) {
   choose_sedan();
   click(1185, 65);
-  hover(100, 54);  // row 1, the racing seat
+  // The pass that makes the preview draws its description from inside the list's scroll view:
+  // in the view's content, clipped away. Later passes show it in the shop's own place.
+  const std::string& seat = shop_part("Racing Seat")->Description;
+  in().pointer_move(at(100, 54));  // row 1, the racing seat
+  w.step();
+  EXPECT_EQ(must(seat).rect.x, 20 + 512);
+  EXPECT_NEAR(must(seat).rect.y, 20 + 432, 1e-3);
+  EXPECT_EQ(must(seat).clip.intersect(must(seat).rect).w, 0);
+  w.step();
+  EXPECT_EQ(must(seat).rect.x, 384);
+  EXPECT_EQ(must(seat).rect.y, 504);
+  EXPECT_NEAR(must(seat).rect.h, 216, 1e-3);
   ASSERT_NE(core->PreviewPart.get(), nullptr);
   EXPECT_EQ(core->PreviewPart.get()->layer(), 8);
   EXPECT_EQ(core->PartIndex, 1);
-  EXPECT_NE(find(shop_part("Racing Seat")->Description), nullptr);
   hover(900, 400);  // off the list: the preview stays
   EXPECT_NE(core->PreviewPart.get(), nullptr);
   const size_t owned = core->InactiveCarParts.size();
