@@ -8,6 +8,8 @@
 #include "player/body_helpers.h"
 #include "player/camera_helpers.h"
 #include "player/character_controller.h"
+#include "player/held_extras.h"
+#include "player/held_items.h"
 #include "player/hiding.h"
 #include "player/look_panel.h"
 #include "player/monster.h"
@@ -58,6 +60,22 @@ void register_hazard_types(wy::TypeRegistry& r) {
   r.add<Hiding_cam>();
   r.add<weepersyncanimation>();
 }
+
+// The camera device and the flashlight, and the scripts around them.
+void register_held_types(wy::TypeRegistry& r) {
+  r.add<GunManager>();
+  r.add<gunmanager1>();
+  r.add<gunmanager2>();
+  r.add<drop>();
+  r.add<drop1>();
+  r.add<drop2>();
+  r.add<cameratarget>();
+  r.add<lighttransform>();
+  r.add<lighttransform1>();
+  r.add<WeaponPick>();
+  r.add<pickup>();
+  r.add<GoldFox>();
+}
 }  // namespace
 
 void register_player_types() {
@@ -77,6 +95,7 @@ void register_player_types() {
   register_ambient_types(r);
   register_vitals_types(r);
   register_hazard_types(r);
+  register_held_types(r);
 }
 
 }  // namespace game

@@ -148,6 +148,8 @@ inline constexpr std::string_view PickEngine = "PickEngine";
 inline constexpr std::string_view CanLight = "CanLight";
 inline constexpr std::string_view CanGrab = "CanGrab";
 inline constexpr std::string_view DropGrab = "DropGrab";
+inline constexpr std::string_view DropLight = "DropLight";
+inline constexpr std::string_view Cameraoff = "Cameraoff";
 }  // namespace tag
 
 // What a tag says about the object carrying it; a tag can have several roles.
@@ -302,6 +304,8 @@ inline constexpr std::array kTags{
     TagInfo{tag::CanLight, kSharedObject | kSetAtRunTime | kOtherUse},
     TagInfo{tag::CanGrab, kSetAtRunTime | kOtherUse},
     TagInfo{tag::DropGrab, kSetAtRunTime | kOtherUse},
+    TagInfo{tag::DropLight, kSetAtRunTime},
+    TagInfo{tag::Cameraoff, kSetAtRunTime},
 };
 
 // The tag's row, or nullptr for a tag outside the table.

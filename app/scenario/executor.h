@@ -88,6 +88,9 @@ class Executor {
   void expect_played(const Command& c);
   void expect_cursor(const Command& c);
 
+  // The held items' reach (held_commands.cpp).
+  void act_place_ahead(const Command& c);
+
   // The menus' checks (menu_commands.cpp).
   void expect_quit(const Command& c);
   void expect_state(const Command& c);

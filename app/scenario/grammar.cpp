@@ -391,6 +391,10 @@ const std::array kGrammar{
     Grammar{"ad", action, true, 2, 3, "ad C interstitial|rewarded OUTCOME [SECONDS]", &E::ad_ok, &E::act_ad},
     // Dragging a list.
     Grammar{"drag", action, true, 2, 3, "drag C TARGET begin|end|by DX", drag_ok, &E::act_drag},
+    // The held items' reach.
+    Grammar{"place-ahead", action, true, 2, 2, "place-ahead C TARGET DISTANCE",
+            [](C c, S e) { return target_ok(c.args[0], e) && float_ok(c.args[1], e, 0.0f, 1000.0f); },
+            &E::act_place_ahead},
     Grammar{"expect", check, true, 1, -1, "expect C TARGET.property OP VALUE", expect_ok, &E::expect},
     Grammar{"remember", action, true, 2, 2, "remember C NAME TARGET.property", remember_ok, &E::remember},
 };

@@ -23,6 +23,7 @@ import car
 import character
 import frontscreens
 import economy
+import held
 import hud
 import layout
 import lobby
@@ -74,6 +75,7 @@ def world():
     roots += pause.world(roots)
     roots += frontscreens.world_effects()
     roots += monsters.world()
+    roots += held.world()
     return document(roots)
 
 
