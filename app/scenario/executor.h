@@ -112,6 +112,9 @@ class Executor {
   static bool expect_ad_ok(const Command& c, std::string& e);
   void act_ad(const Command& c);
   void expect_ad(const Command& c);
+  // The immediate interface's last repaint and log line counts (gui_checks.cpp).
+  void expect_gui(const Command& c);
+  void expect_log_count(const Command& c);
 
  private:
   // What a check reads of a subject, and the kind its VALUE is read as.

@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "app/scenario/executor.h"
+#include "app/scenario/gui_checks.h"
 #include "app/scenario/targets.h"
 #include "app/scenario/values.h"
 #include "platform/core/clock.h"
@@ -100,6 +101,7 @@ bool expect_counter_ok(const Command& c, std::string& e) {
 
 bool expect_log_ok(const Command& c, std::string& e) {
   const auto& a = c.args;
+  if (a.size() > 1 && a[1].text == "count" && !a[1].quoted) return expect_log_count_ok(c, e);
   if (a.size() == 3 && (a[1].text == "contains" || a[1].text == "lacks")) return true;
   e = "expected: expect C log contains|lacks \"TEXT\"";
   return false;
@@ -504,6 +506,9 @@ const std::array kExpectForms{
     ExpectForm{"animated", "expect C animated TARGET STATE [OP] COUNT", expect_animated_ok, &E::expect_animated},
     ExpectForm{"file", "expect C file NAME exists|absent", expect_file_ok, &E::expect_file},
     ExpectForm{"mixer", "expect C mixer TARGET PARAMETER OP VALUE", expect_mixer_ok, &E::expect_mixer},
+    // The immediate interface's last repaint (gui_checks.cpp); `log count` rides on the log row.
+    ExpectForm{"gui", "expect C gui \"TEXT\".PROPERTY OP VALUE | \"TEXT\" shown|absent | count KIND OP N", expect_gui_ok,
+               &E::expect_gui},
 };
 
 }  // namespace

@@ -19,6 +19,7 @@ class SpriteColors {
   // The sprite's colour, white for an unlisted one (so it multiplies to the image's colour).
   Color tint(std::string_view sprite) const;
   void set(std::string sprite, Color c) { colors_[std::move(sprite)] = c; }
+  bool has(std::string_view sprite) const { return colors_.find(sprite) != colors_.end(); }
   size_t size() const { return colors_.size(); }
 
  private:

@@ -463,18 +463,19 @@ TEST(PageLabel, APageTouchedGoesAndCountsOnceEvenWithoutALabel) {
   feet.set_trigger(true);
   feet.set_size({0.6f, 1.8f, 0.6f});
   feet.set_center({0, 0.9f, 0});
-  wy::SceneObject& first = p.page(p.player->position() + wy::Vec3{0, 0.5f, 0});
+  // Held by handle: a destroyed page is freed within the frames run.
+  wy::Ref<wy::SceneObject> first = &p.page(p.player->position() + wy::Vec3{0, 0.5f, 0});
   p.w.run_frames(3);
-  EXPECT_TRUE(first.destroyed());
+  EXPECT_TRUE(!first || first->destroyed());
   EXPECT_EQ(p.canvas->pagesFound, 1);
   // The last label created is the one in use; with none alive the page still goes.
   p.canvas->object().set_active(false);
   p.w.destroy(p.canvas->object());
   p.w.step();
   EXPECT_EQ(gameplayCanvas::instance(p.w), nullptr);
-  wy::SceneObject& second = p.page(p.player->position() + wy::Vec3{0, 0.5f, 0});
+  wy::Ref<wy::SceneObject> second = &p.page(p.player->position() + wy::Vec3{0, 0.5f, 0});
   p.w.run_frames(3);
-  EXPECT_TRUE(second.destroyed());
+  EXPECT_TRUE(!second || second->destroyed());
 }
 
 }  // namespace

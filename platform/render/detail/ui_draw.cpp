@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "platform/core/world.h"
+#include "platform/gui/gui.h"
 #include "platform/input/input.h"
 #include "platform/render/cursor.h"
 #include "platform/render/minimap_overlay.h"
@@ -212,7 +213,7 @@ bool UiDraw::init(const std::string& font_file, std::string& error) {
   return quads_.init(error);
 }
 
-void UiDraw::draw_text(const std::string& text, const Rect& r, const TextStyle& style) {
+void UiDraw::draw_text(const std::string& text, const Rect& r, const TextStyle& style, const Rect* outer) {
   std::vector<std::vector<StyledChar>> lines(1);
   for (const StyledChar& sc : styled(text, style)) {
     if (sc.c == U'\n') lines.emplace_back();
@@ -231,11 +232,17 @@ void UiDraw::draw_text(const std::string& text, const Rect& r, const TextStyle& 
     heights.push_back(h);
     total += h;
   }
-  // Centred in the rectangle; what does not fit is cut at its edges.
-  quads_.clip(r.x, r.y, r.width, r.height);
-  float top = r.y + r.height * 0.5f + total * 0.5f;
+  // Placed by its alignment (centred unless told); what does not fit is cut at its edges.
+  Rect cut = r;
+  if (outer) {
+    const float x0 = std::max(r.x, outer->x), y0 = std::max(r.y, outer->y);
+    const float x1 = std::min(r.x + r.width, outer->x + outer->width), y1 = std::min(r.y + r.height, outer->y + outer->height);
+    cut = {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+  }
+  quads_.clip(cut.x, cut.y, cut.width, cut.height);
+  float top = style.v_align == 0 ? r.y + r.height : style.v_align == 2 ? r.y + total : r.y + r.height * 0.5f + total * 0.5f;
   for (size_t li = 0; li < lines.size(); ++li) {
-    float pen = r.x + (r.width - widths[li]) * 0.5f;
+    float pen = r.x + (r.width - widths[li]) * 0.5f * static_cast<float>(style.h_align);
     const float baseline = top - heights[li] + (heights[li] - fonts_.line_height(style.size)) + fonts_.line_height(style.size) * 0.22f;
     for (const StyledChar& sc : lines[li]) {
       const Glyph& g = fonts_.glyph(sc.c, sc.style.size, sc.style.bold);
@@ -338,6 +345,38 @@ void UiDraw::draw_stand_ins(World& w, int width, int height) {
   }
 }
 
+void UiDraw::draw_gui(World& w, int height) {
+  // The immediate interface's last repaint, over the canvases. Its rectangles count from the
+  // top left; rotated commands draw unrotated.
+  const Gui* gui = w.find<Gui>();
+  if (!gui) return;
+  const SpriteColors& sprites = w.get<SpriteColors>();
+  const auto h = static_cast<float>(height);
+  for (const GuiDrawCommand& c : gui->last_repaint().commands) {
+    const Rect r{c.rect.x, h - c.rect.y - c.rect.h, c.rect.w, c.rect.h};
+    const Rect clip{c.clip.x, h - c.clip.y - c.clip.h, c.clip.w, c.clip.h};
+    if (clip.width <= 0 || clip.height <= 0) continue;
+    quads_.clip(clip.x, clip.y, clip.width, clip.height);
+    const std::string& image = c.kind == GuiKind::Texture ? c.image : c.style;
+    const bool panel = c.kind != GuiKind::Label && (c.kind == GuiKind::Texture || !image.empty());
+    if (panel) {
+      // A background without a texture file: its sprite colour, else a plain panel.
+      Color base = sprites.has(image) ? sprites.tint(image) : Color{0.22f, 0.24f, 0.28f, 0.85f};
+      if (c.on) base = {std::min(1.0f, base.r + 0.25f), std::min(1.0f, base.g + 0.25f), std::min(1.0f, base.b + 0.25f), base.a};
+      const Color tint = c.kind == GuiKind::Texture ? c.content : c.background;
+      quads_.add(r.x, r.y, r.x + r.width, r.y + r.height, {base.r * tint.r, base.g * tint.g, base.b * tint.b, base.a * tint.a}, Quads::solid);
+    }
+    if (!c.text.empty()) {
+      const int a = static_cast<int>(c.alignment);
+      const Color tc{c.text_color.r * c.content.r, c.text_color.g * c.content.g, c.text_color.b * c.content.b, c.text_color.a * c.content.a};
+      TextStyle ts{tc, c.font_size, c.bold, false, false, 0, a % 3, a / 3};
+      draw_text(c.text, r, ts, &clip);
+    }
+    ++widgets_;
+  }
+  quads_.no_clip();
+}
+
 void UiDraw::draw_cursor(World& w) {
   const CursorState* cur = w.find<CursorState>();
   if (!cur || cur->is_system() || !cur->software()) return;
@@ -369,6 +408,7 @@ void UiDraw::draw(World& w, int width, int height) {
     draw_object(w, c->object(), alpha);
   }
   draw_stand_ins(w, width, height);
+  draw_gui(w, height);
   draw_cursor(w);
   quads_.flush();
   glDisable(GL_BLEND);

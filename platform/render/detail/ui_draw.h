@@ -44,6 +44,8 @@ struct TextStyle {
   bool strike = false;
   bool rich = false;
   int max_lines = 0;
+  int h_align = 1;  // 0 left, 1 centre, 2 right
+  int v_align = 1;  // 0 top, 1 middle, 2 bottom
 };
 
 class UiDraw {
@@ -55,8 +57,10 @@ class UiDraw {
 
  private:
   void draw_object(World& w, SceneObject& o, float alpha);
-  void draw_text(const std::string& text, const Rect& r, const TextStyle& style);
+  // Cut to its rectangle, and to `outer` too when given.
+  void draw_text(const std::string& text, const Rect& r, const TextStyle& style, const Rect* outer = nullptr);
   void draw_stand_ins(World& w, int width, int height);
+  void draw_gui(World& w, int height);
   void draw_cursor(World& w);
   Quads quads_;
   Fonts fonts_;

@@ -1,5 +1,6 @@
 #include <set>
 
+#include "platform/gui/gui.h"
 #include "platform/physics/collider.h"
 #include "platform/render/minimap_overlay.h"
 #include "platform/render/outline.h"
@@ -24,6 +25,21 @@ int count_near(const std::vector<std::uint8_t>& img, int width, int x0, int y0, 
 }
 
 }  // namespace
+
+class GuiDrawer : public Component, public GuiListener {
+  WY_COMPONENT(GuiDrawer)
+ public:
+  static void describe(TypeBuilder<GuiDrawer>&) {}
+  void on_gui() override {
+    Gui& gui = world().get<Gui>();
+    gui.button({10, 10, 120, 40}, "Buy");
+    // A scroll view 40 px high: the label below its bottom is cut away.
+    gui.begin_scroll_view({10, 60, 120, 40}, {}, {0, 0, 100, 300});
+    gui.label({0, 0, 100, 30}, "shown");
+    gui.label({0, 70, 100, 30}, "hidden");
+    gui.end_scroll_view();
+  }
+};
 
 using WindowDraw = WindowWorld;
 
@@ -200,4 +216,25 @@ TEST_F(WindowDraw, CollidersAreDrawnOnlyWhenTheDebugFlagAsks) {
   window = Window::open(o, error);
   ASSERT_TRUE(window) << error;
   EXPECT_NE(frame(), without);
+}
+
+TEST_F(WindowDraw, TheImmediateInterfaceDrawsItsLastRepaintOverTheCanvasesCutToItsClips) {
+  canvas_obj->get_component<Canvas>()->set_enabled(false);
+  const auto before = frame();
+  w.create_object("Shop").add_component<GuiDrawer>();
+  frame();
+  const auto img = frame();
+  // The button (interface pixels from the top left): its panel and its text.
+  const Pixel panel = at(img, 14, 14);
+  EXPECT_NE(panel, at(before, 14, 14));
+  const int button_area = 120 * 40;
+  EXPECT_LT(count_near(img, kW, 10, 10, 130, 50, panel, 30), button_area - 15) << "no text on the button";
+  // Inside the scroll view the first label shows; the one scrolled out of view does not.
+  int changed_inside = 0, changed_below = 0;
+  for (int y = 60; y < 90; ++y)
+    for (int x = 10; x < 100; ++x) changed_inside += !near(at(img, x, y), at(before, x, y), 4);
+  EXPECT_GT(changed_inside, 10) << "no first label";
+  for (int y = 102; y < 170; ++y)
+    for (int x = 10; x < 130; ++x) changed_below += !near(at(img, x, y), at(before, x, y), 4);
+  EXPECT_EQ(changed_below, 0) << "drawn outside the view";
 }
