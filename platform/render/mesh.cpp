@@ -5,6 +5,7 @@
 
 #include "platform/core/scene_object.h"
 #include "platform/render/detail/obj_reader.h"
+#include "platform/render/mesh_holder.h"
 #include "platform/render/renderer.h"
 
 namespace wy {
@@ -118,7 +119,23 @@ bool make_primitive(std::string_view name, Vec3 size, Vec3 offset, Mesh& out) {
 }
 
 const Mesh* MeshLibrary::mesh_for(const Renderer& r, std::string& error) {
-  if (r.mesh.empty()) return nullptr;
+  if (r.mesh.empty()) {
+    // No mesh named: the object's own vertices, which its run-time colliders read, as the box
+    // around them.
+    const auto* holder = r.object().get_component<MeshHolder>();
+    if (!holder || holder->vertices.empty()) return nullptr;
+    const Bounds b = holder->bounds();
+    const std::string key = fmt::format("holder|{}|{}", to_string(b.size()), to_string(b.centre()));
+    auto it = meshes_.find(key);
+    if (it == meshes_.end()) {
+      Entry e;
+      e.mesh = std::make_unique<Mesh>();
+      make_primitive("box", b.size(), b.centre(), *e.mesh);
+      e.mesh->id = next_id_++;
+      it = meshes_.emplace(key, std::move(e)).first;
+    }
+    return it->second.mesh.get();
+  }
   const std::string key = is_primitive(r.mesh) ? fmt::format("{}|{}|{}", r.mesh, to_string(r.meshSize), to_string(r.meshOffset))
                                                : fmt::format("{}|{}", r.mesh, to_string(r.meshSize));
   auto it = meshes_.find(key);

@@ -36,7 +36,8 @@ class MeshLibrary {
   void set_root(std::filesystem::path resources) { root_ = std::move(resources); }
   const std::filesystem::path& root() const { return root_; }
   // The renderer's mesh, or null when it draws none or its mesh cannot be made; then, the
-  // first time that mesh is asked for, `error` names what and where (object path, file).
+  // first time that mesh is asked for, `error` names what and where (object path, file). A
+  // renderer naming no mesh draws the box round its object's MeshHolder vertices, if any.
   const Mesh* mesh_for(const Renderer& r, std::string& error);
   size_t size() const { return meshes_.size(); }
 

@@ -16,7 +16,8 @@ class Renderer : public Component {
   bool useSharedMaterials = false;         // edits reach every user of the material
   // What the object draws: a primitive ("box", "sphere", "capsule", "cylinder", "plane") of
   // meshSize around meshOffset, or a mesh file under resources/ ("meshes/wheel.obj") scaled by
-  // meshSize; empty draws nothing. meshColor tints it under the material's own colour.
+  // meshSize; empty draws the box round the object's MeshHolder vertices, or nothing.
+  // meshColor tints it under the material's own colour.
   std::string mesh;
   Vec3 meshSize = Vec3::one();
   Vec3 meshOffset{};

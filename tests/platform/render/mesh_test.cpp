@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/bounds.h"
+#include "platform/core/world.h"
 #include "platform/render/mesh.h"
+#include "platform/render/mesh_holder.h"
+#include "platform/render/renderer.h"
 
 using namespace wy;
 
@@ -33,4 +36,20 @@ TEST(Meshes, EveryPrimitiveFillsItsSizeAroundItsOffset) {
   Mesh m;
   EXPECT_FALSE(make_primitive("blob", Vec3::one(), {}, m));
   EXPECT_FALSE(is_primitive("Box"));
+}
+
+TEST(Meshes, ARendererWithoutAMeshDrawsTheBoxRoundItsObjectsVerticesOrNothing) {
+  World w;
+  auto& o = w.create_object("Part");
+  auto& r = o.add_component<Renderer>();
+  std::string error;
+  EXPECT_EQ(w.get<MeshLibrary>().mesh_for(r, error), nullptr);
+  EXPECT_TRUE(error.empty());
+  o.add_component<MeshHolder>().vertices = {{0, 0, 0}, {1, 2, 0}, {0, 0, 4}};
+  const Mesh* m = w.get<MeshLibrary>().mesh_for(r, error);
+  ASSERT_NE(m, nullptr);
+  Vec3 hi{-1e9f, -1e9f, -1e9f};
+  for (Vec3 p : m->positions) hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
+  EXPECT_TRUE(approx(hi, {1, 2, 4}));
+  EXPECT_EQ(w.get<MeshLibrary>().mesh_for(r, error), m) << "cached";
 }
