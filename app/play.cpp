@@ -1,6 +1,7 @@
 #include "app/play.h"
 
 #include <chrono>
+#include <csignal>
 #include <fmt/format.h>
 #include <fstream>
 
@@ -19,6 +20,21 @@
 
 namespace wy::app {
 namespace {
+
+// Ctrl-C and a polite kill quit as closing the window does, through the game's quit path.
+volatile std::sig_atomic_t g_stop = 0;
+extern "C" void on_stop_signal(int) { g_stop = 1; }
+struct StopSignals {
+  using Handler = void (*)(int);
+  Handler old_int, old_term;
+  StopSignals() : old_int(std::signal(SIGINT, on_stop_signal)), old_term(std::signal(SIGTERM, on_stop_signal)) { g_stop = 0; }
+  ~StopSignals() {
+    std::signal(SIGINT, old_int);
+    std::signal(SIGTERM, old_term);
+  }
+  StopSignals(const StopSignals&) = delete;
+  StopSignals& operator=(const StopSignals&) = delete;
+};
 
 bool write_png(const Window& window, const std::filesystem::path& file, std::string& error) {
   const auto frame = window.read_frame();
@@ -116,6 +132,7 @@ bool play(const PlayOptions& o, RunSummary& s, std::string& error) {
     auto f = window->read_frame();
     return Frame{f.width, f.height, std::move(f.rgba)};
   });
+  const StopSignals stop_signals;
   const bool fixed = o.frames > 0;
   std::vector<double> ms;
   std::string shown_scene = s.scene_name;
@@ -123,7 +140,7 @@ bool play(const PlayOptions& o, RunSummary& s, std::string& error) {
   for (int64_t i = 0; (!fixed || i < o.frames) && !world.quit_requested(); ++i) {
     const auto t0 = std::chrono::steady_clock::now();
     window->pump_events(world);
-    if (window->close_requested()) world.get<Application>().quit();
+    if ((window->close_requested() || g_stop) && !world.quit_requested()) world.get<Application>().quit();
     relay.pump();
     // Interactive frames take the measured time; the clock clamps a long one.
     world.step(fixed ? -1 : std::chrono::duration<double>(t0 - last).count());
