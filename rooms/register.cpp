@@ -5,11 +5,15 @@
 #include "rooms/list_items.h"
 #include "rooms/load_scene.h"
 #include "rooms/menu.h"
+#include "rooms/nickname.h"
+#include "rooms/ping_count.h"
 #include "rooms/player_manager.h"
 #include "rooms/room_manager.h"
 #include "rooms/scene_spawner.h"
 #include "rooms/setregion.h"
 #include "rooms/spawn_registry.h"
+#include "rooms/state_streams.h"
+#include "rooms/voice_chat.h"
 
 namespace game {
 
@@ -35,6 +39,15 @@ void register_rooms_types() {
   r.add<SpawnG3>();
   r.add<SpawnG4>();
   r.add<LoadScene>();
+  r.add<PlayerNameManager>();
+  r.add<NickNameMenu>();
+  r.add<NickNameView>();
+  r.add<UserName>();
+  r.add<ChangeName>();
+  r.add<PingCount>();
+  r.add<voiceChat>();
+  r.add<animationPV>();
+  r.add<carsync>();
 }
 
 }  // namespace game

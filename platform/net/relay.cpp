@@ -214,7 +214,7 @@ struct Relay::Impl {
     if (c.hello) return (void)reject(id, "second hello");
     c.hello = true;
     c.partition = m.app_version + '\n' + normalize_region(m.region);
-    c.nickname = cap_utf8(m.nickname, settings.max_nickname);
+    c.nickname = clean_nickname(m.nickname, settings.max_nickname);
     send(id, Welcome{});
   }
 
@@ -287,7 +287,7 @@ struct Relay::Impl {
   }
 
   void on(ConnId, Client& c, const SetNickname& m) {
-    c.nickname = cap_utf8(m.nickname, settings.max_nickname);
+    c.nickname = clean_nickname(m.nickname, settings.max_nickname);
     if (Room* r = room_of(c))
       broadcast(*r, std::make_shared<const Bytes>(encode(NicknameChanged{{c.actor, c.nickname}})), 0);
   }
