@@ -1,6 +1,7 @@
 #include "rooms/register.h"
 
 #include "platform/core/reflection.h"
+#include "rooms/global_chat.h"
 #include "rooms/launcher.h"
 #include "rooms/list_items.h"
 #include "rooms/load_scene.h"
@@ -8,6 +9,7 @@
 #include "rooms/nickname.h"
 #include "rooms/ping_count.h"
 #include "rooms/player_manager.h"
+#include "rooms/room_chat.h"
 #include "rooms/room_manager.h"
 #include "rooms/scene_spawner.h"
 #include "rooms/setregion.h"
@@ -48,6 +50,9 @@ void register_rooms_types() {
   r.add<voiceChat>();
   r.add<animationPV>();
   r.add<carsync>();
+  r.add<ChatManager>();
+  r.add<ChatPanel>();
+  r.add<worldChat228>();
 }
 
 }  // namespace game

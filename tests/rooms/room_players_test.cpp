@@ -68,7 +68,7 @@ TEST(PlayerNameManager, AFirstRunStoresTheDrawnNameAndAClearedFieldStaysEmpty) {
   // The scene starting again: the stored empty name is kept, not replaced by a drawn one.
   r.w.destroy(first.field->object());
   auto again = add_name_field(r.w);
-  r.w.step(2);
+  r.w.run_frames(2);
   EXPECT_EQ(again.field->text(), "");
   EXPECT_EQ(read_pref(r.w, prefkey::username), "");
 }
