@@ -7,6 +7,7 @@ packages=(
   nlohmann-json3-dev libspdlog-dev libfmt-dev libcli11-dev
   libsqlite3-dev libbullet-dev libenet-dev librecast-dev libpng-dev
   clang-14 libclang-rt-14-dev
+  libopus-dev
 )
 missing=()
 for p in "${packages[@]}"; do

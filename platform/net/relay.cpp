@@ -74,6 +74,8 @@ struct Client {
   int actor = 0;
   double window_start = 0;
   int window_count = 0;
+  double voice_window_start = 0;
+  int voice_count = 0;
 };
 
 }  // namespace
@@ -363,6 +365,20 @@ struct Relay::Impl {
       return "view " + std::to_string(m.view) + " is not the sender's";
     };
     room_event(id, c, m, "stream", check, record_nothing);
+  }
+
+  void on(ConnId id, Client& c, VoiceFrame m) {
+    auto check = [&](const Room&) -> std::string {
+      if (m.data.size() > settings.max_voice_frame) return std::to_string(m.data.size()) + " bytes";
+      if (now - c.voice_window_start >= 1.0) {
+        c.voice_window_start = now;
+        c.voice_count = 0;
+      }
+      if (++c.voice_count > settings.max_voice_frames_per_second)
+        return "over " + std::to_string(settings.max_voice_frames_per_second) + " a second";
+      return "";
+    };
+    room_event(id, c, m, "voice frame", check, record_nothing);
   }
 
   void on(ConnId id, Client& c, OwnershipChange m) {

@@ -23,6 +23,8 @@ struct RelaySettings {
   WireLimits limits{};             // decoding caps for every message from a client
   int max_messages_per_second = 1000;  // per client; 0 for no cap. Over it: disconnected
   size_t max_rooms = 0;            // rooms open at once on this relay; 0 for no cap
+  size_t max_voice_frame = 512;    // bytes of one encoded voice frame
+  int max_voice_frames_per_second = 60;  // per sender; the rest are refused
 };
 
 class RelayOutput {
