@@ -8,10 +8,12 @@
 #include "app/module_registration.h"
 #include "frontend/offline_save_rule.h"
 #include "platform/app/storage.h"
+#include "platform/chat/chat_hub.h"
 #include "platform/core/world.h"
 #include "platform/net/inproc_relay.h"
 #include "platform/net/network_config.h"
 #include "platform/net/network_setup.h"
+#include "platform/net/udp_transport.h"
 #include "platform/scene/scene_manager.h"
 
 namespace wy::app {
@@ -48,6 +50,10 @@ bool run_headless(const RunOptions& o, RunSummary& s, std::string& error) {
     return false;
   InProcessRelay local_relay;
   use_network_config(world, net_config, local_relay.factory());
+  ChatHub local_chat;
+  world.get<ChatService>().set_transport_factory(net_config.transport == TransportKind::enet
+                                                     ? udp_chat_factory(net_config)
+                                                     : local_chat.factory([&world] { return world.time(); }));
   const SceneEntry* entry = nullptr;
   bool digits = !o.scene.empty() && std::all_of(o.scene.begin(), o.scene.end(), [](char c) { return c >= '0' && c <= '9'; });
   if (digits && o.scene.size() < 9) entry = scenes.build_list()->by_index(std::stoi(o.scene));

@@ -11,6 +11,7 @@
 
 #include "platform/core/log.h"
 #include "platform/net/relay.h"
+#include "platform/net/relay_server.h"
 
 namespace wy::chat {
 
@@ -33,17 +34,17 @@ struct ServerStats {
 // `max_chars` characters, so one message shows as one line.
 std::string clean_chat_text(std::string_view text, size_t max_chars);
 
-class Server {
+class Server : public net::PeerService {
  public:
   explicit Server(net::RelayOutput& out, ServerSettings settings = {});
-  ~Server();
+  ~Server() override;
   Server(const Server&) = delete;
   Server& operator=(const Server&) = delete;
 
-  void connected(net::ConnId who);
-  void received(net::ConnId from, std::span<const uint8_t> message);
-  void disconnected(net::ConnId who);
-  void set_time(double seconds);  // the clock publish and message rates count on
+  void connected(net::ConnId who) override;
+  void received(net::ConnId from, std::span<const uint8_t> message) override;
+  void disconnected(net::ConnId who) override;
+  void set_time(double seconds) override;  // the clock publish and message rates count on
 
   Log& log();
   const ServerStats& stats() const;
