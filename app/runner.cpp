@@ -7,6 +7,7 @@
 
 #include "app/module_registration.h"
 #include "frontend/offline_save_rule.h"
+#include "platform/ads/ad_settings.h"
 #include "platform/app/storage.h"
 #include "platform/chat/chat_hub.h"
 #include "platform/core/world.h"
@@ -48,6 +49,8 @@ bool run_headless(const RunOptions& o, RunSummary& s, std::string& error) {
   if (std::error_code ec; std::filesystem::exists(project / "settings" / "network.json", ec) &&
                           !read_network_config(project / "settings" / "network.json", net_config, error))
     return false;
+  // The adverts' application key; without the file every initialise is refused.
+  if (!use_ad_settings(world, project, error)) return false;
   InProcessRelay local_relay;
   use_network_config(world, net_config, local_relay.factory());
   ChatHub local_chat;

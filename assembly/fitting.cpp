@@ -72,6 +72,7 @@ void MissionComplite::fitted(const FitRow& row) {
     case EndState::in_place:
       break;
   }
+  part_event(*obj);
 }
 
 }  // namespace game

@@ -32,27 +32,33 @@ void MissionComplite::pick(Part p) {
 }
 
 void MissionComplite::claim(ClaimCall call, int view_id) {
-  const ClaimCallRow& spec = claim_row(call);
+  const ClaimCallRow& rule = claim_row(call);
   // Only one of the world's loose parts, through the claim call of its own row, goes into a
   // hand: anything else (another player, the car, a part of another claim) is refused.
   const std::optional<Part> known = world().get<LooseParts>().part_of_view(view_id);
   if (!known || part_row(*known).claim != call) {
     world().log().warn("{}: \"{}\" with view {} refused: not a loose part taken by that call",
-                       describe_location(), spec.name, view_id);
+                       describe_location(), rule.name, view_id);
     return;
   }
   wy::NetworkView* view = world().get<wy::Network>().find_view(view_id);
   if (!view) return;
   SceneObject& obj = view->object();
+  hold(*known, call, obj);
+  part_event(obj);
+}
+
+void MissionComplite::hold(Part p, ClaimCall call, SceneObject& obj) {
+  const ClaimCallRow& rule = claim_row(call);
   // Taken from another player's hand: that hand is free again on every client.
-  if (MissionComplite* holder = other_holder(obj)) holder->let_go(*known);
-  wy::ObjectRef* anchor_field = object_field(spec.anchor);
+  if (MissionComplite* holder = other_holder(obj)) holder->let_go(p);
+  wy::ObjectRef* anchor_field = object_field(rule.anchor);
   SceneObject* anchor = anchor_field ? anchor_field->get() : nullptr;
   if (!anchor) {
-    world().log().warn("{}: \"{}\": the anchor {} is not set", describe_location(), spec.name, spec.anchor);
+    world().log().warn("{}: \"{}\": the anchor {} is not set", describe_location(), rule.name, rule.anchor);
     return;
   }
-  if (spec.activates) obj.set_active(true);
+  if (rule.activates) obj.set_active(true);
   obj.set_parent(anchor, true);
   obj.set_pose(anchor->position(), anchor->rotation());
   auto* body = obj.get_component<wy::RigidBody>();
@@ -60,18 +66,18 @@ void MissionComplite::claim(ClaimCall call, int view_id) {
     body->set_constraints(wy::freeze_all);
     body->set_use_gravity(false);
   }
-  if (spec.collider == ClaimCollider::mesh_disabled) {
+  if (rule.collider == ClaimCollider::mesh_disabled) {
     if (auto* c = obj.get_component<wy::MeshCollider>()) c->set_enabled(false);
-  } else if (spec.collider == ClaimCollider::box_disabled) {
+  } else if (rule.collider == ClaimCollider::box_disabled) {
     if (auto* c = obj.get_component<wy::BoxCollider>()) c->set_enabled(false);
   }
   obj.set_local_euler_angles({0, 180, 0});
-  if (spec.interpolation_none && body) body->set_interpolation(wy::Interpolation::none);
+  if (rule.interpolation_none && body) body->set_interpolation(wy::Interpolation::none);
   ruka = false;
   // Told at once: a drop arriving in the same frame would leave the car relay nothing to see.
-  if (*known == Part::Benz)
+  if (p == Part::Benz)
     if (wy::Component* relay = car_relay()) relay->call_method(kCanisterTakenMethod, PV ? PV->owner_actor() : 0);
-  if (*known == Part::Barrel)
+  if (p == Part::Barrel)
     if (wy::Component* gauge = wy::find_component_named(world(), kOilGaugeType))
       gauge->call_method(kBarrelTakenMethod, PV ? PV->owner_actor() : 0);
 }
@@ -94,17 +100,20 @@ void MissionComplite::drop_received(Part p) {
   if (!obj) return;
   // A drop lets go of this player's own hand only: a part another player's claim took
   // meanwhile (the two calls crossed on the wire) stays in that hand on every client.
-  if (other_holder(*obj)) {
-    let_go(p);
-    return;
-  }
-  release(p, *obj, {});
+  if (other_holder(*obj)) let_go(p);
+  else release(p, *obj, {});
+  part_event(*obj);
+}
+
+MissionComplite* MissionComplite::holder_of(const SceneObject& obj) {
+  for (const SceneObject* o = obj.parent(); o; o = o->parent())
+    if (auto* m = o->get_component<MissionComplite>()) return m;
+  return nullptr;
 }
 
 MissionComplite* MissionComplite::other_holder(const SceneObject& obj) const {
-  for (const SceneObject* o = obj.parent(); o; o = o->parent())
-    if (auto* m = o->get_component<MissionComplite>()) return m == this ? nullptr : m;
-  return nullptr;
+  MissionComplite* m = holder_of(obj);
+  return m == this ? nullptr : m;
 }
 
 void MissionComplite::let_go(Part p) {

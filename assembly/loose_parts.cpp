@@ -1,5 +1,7 @@
 #include "assembly/loose_parts.h"
 
+#include "assembly/claim_order.h"
+
 #include "platform/net/network_view.h"
 #include "platform/scene/scene_manager.h"
 #include "shared/part_table.h"
@@ -25,7 +27,10 @@ void LooseParts::rebuild() {
       const auto* view = o.get_component<wy::NetworkView>();
       if (!view || !view->networked() || !view->is_scene_view()) return;
       for (const PartRow& row : kPartTable)
-        if (row.found_by.matches(o.tag(), o.name())) entries_.push_back({row.part, view->id(), &o});
+        if (row.found_by.matches(o.tag(), o.name())) {
+          entries_.push_back({row.part, view->id(), &o});
+          if (!o.get_component<ClaimOrder>()) o.add_component<ClaimOrder>();
+        }
     });
   }
   built_ = true;

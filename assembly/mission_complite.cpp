@@ -109,6 +109,7 @@ void describe_calls(wy::TypeBuilder<M>& t) {
     const ClaimCall call = c.call;
     t.receiver_call(std::string(c.name), [call](M& m, int id) { m.claim(call, id); });
   }
+  t.receiver(std::string(kSettleClaimCall), &M::settle_claim);
   for (const FitRow& row : kFitTable) {
     const FitRow* r = &row;
     t.method_call(std::string(row.fit_handler), [r](M& m) { m.fit(*r); });

@@ -107,6 +107,7 @@ class MissionComplite : public wy::Component, public wy::NetworkListener, public
   void claim(ClaimCall call, int view_id);  // claim receiver, every client
   void drop(Part p);                      // drop handler, carrier's client
   void drop_received(Part p);             // drop receiver, every client
+  void settle_claim(const std::string& verdict);  // the master's holder of a part, every client
   void fit(const FitRow& row);            // fit handler, acting client
   void fitted(const FitRow& row);         // fit receiver, every client
   void sit(Seat s);                       // sit handler, acting client
@@ -133,6 +134,12 @@ class MissionComplite : public wy::Component, public wy::NetworkListener, public
     bool guard = true;  // variant D's "ignored while fitted"
   };
   void release(Part p, wy::SceneObject& obj, ReleaseOptions options);
+  // Puts the part into this player's hand (the claim's effect, without counting it).
+  void hold(Part p, ClaimCall call, wy::SceneObject& obj);
+  // Counts a take, drop or fit of the part and, on the master, tells everyone its holder.
+  void part_event(wy::SceneObject& obj);
+  // The player whose hand `obj` hangs from, this one included.
+  static MissionComplite* holder_of(const wy::SceneObject& obj);
   void release_hanging_parts();
   // The player whose hand `obj` hangs from, when that is another player than this one.
   MissionComplite* other_holder(const wy::SceneObject& obj) const;

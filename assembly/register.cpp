@@ -1,6 +1,7 @@
 #include "assembly/register.h"
 
 #include "assembly/car_paint.h"
+#include "assembly/claim_order.h"
 #include "assembly/diepanel.h"
 #include "assembly/engine_collection.h"
 #include "assembly/mission_complite.h"
@@ -12,6 +13,7 @@ namespace game {
 
 void register_assembly_types() {
   wy::TypeRegistry::instance().add<MissionComplite>();
+  wy::TypeRegistry::instance().add<ClaimOrder>();
   wy::TypeRegistry::instance().add<EngineCollection>();
   wy::TypeRegistry::instance().add<PVCARTAG>();
   wy::TypeRegistry::instance().add<SetColorCar>();

@@ -1,5 +1,6 @@
 #include "economy/register.h"
 
+#include "economy/adverts.h"
 #include "economy/buy_manager.h"
 #include "economy/gas_bak.h"
 #include "economy/oil.h"
@@ -22,6 +23,12 @@ void register_economy_types() {
   r.add<Work1>();
   r.add<sellingOil>();
   r.add<onTriggerProdat>();
+  r.add<adshow>();
+  r.add<InterAd>();
+  r.add<vozrdreklama>();
+  r.add<PokupkiReklama>();
+  r.add<AdsInitializer>();
+  r.add<InterstitialAdExample>();
 }
 
 }  // namespace game

@@ -1,6 +1,9 @@
 #include "frontend/register.h"
 
+#include "frontend/exit_label.h"
 #include "frontend/main_menu.h"
+#include "frontend/pause_menu.h"
+#include "frontend/save_manager.h"
 #include "frontend/scene_loaders.h"
 #include "frontend/small_components.h"
 #include "frontend/title_menu.h"
@@ -25,6 +28,11 @@ void register_frontend_types() {
   r.add<questionon>();
   r.add<SkinChanger>();
   r.add<BoardMission>();
+  r.add<paauseMenu>();
+  r.add<SaveManager>();
+  r.add<PositionSpawn>();
+  r.add<SaveManagerCar>();
+  r.add<textlang1>();
 }
 
 }  // namespace game

@@ -30,4 +30,8 @@ inline constexpr std::array kClaimCalls{
 
 constexpr const ClaimCallRow& claim_row(ClaimCall c) { return kClaimCalls[static_cast<std::size_t>(c)]; }
 
+// The master's word on who holds a loose part after crossing takes; sent on the master's own
+// player view, obeyed only from the master.
+inline constexpr std::string_view kSettleClaimCall = "SettleClaim";
+
 }  // namespace game

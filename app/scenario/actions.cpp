@@ -86,6 +86,11 @@ void Executor::act_type(const Command& c) {
 
 void Executor::act_ping(const Command& c) { session_->set_ping(c.client, *parse_int(c.args[0].text)); }
 
+void Executor::act_load(const Command& c) {
+  std::string error;
+  if (!session_->load_on(c.client, c.args[0].text, error)) throw Failure{error};
+}
+
 void Executor::act_focus(const Command& c) { input(c.client).inject().focus(*parse_bool(c.args[0].text)); }
 void Executor::act_pause(const Command& c) { input(c.client).inject().pause(*parse_bool(c.args[0].text)); }
 

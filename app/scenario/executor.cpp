@@ -105,7 +105,16 @@ void Executor::setup_offline(const Command&) {
 
 void Executor::setup_seed(const Command& c) { config_.seed = static_cast<uint64_t>(*parse_int(c.args[0].text)); }
 void Executor::setup_dt(const Command& c) { config_.dt = *parse_float(c.args[0].text); }
-void Executor::setup_pref(const Command& c) { config_.prefs.push_back({c.client, c.args[0].text, c.args[1].text, c.args[2].text}); }
+// Before the first action it waits for the worlds; after it, it is stored at once.
+void Executor::setup_pref(const Command& c) {
+  PrefSetting p{c.client, c.args[0].text, c.args[1].text, c.args[2].text};
+  if (!session_) {
+    config_.prefs.push_back(std::move(p));
+    return;
+  }
+  std::string error;
+  if (!session_->store_pref(p, error)) throw Failure{error};
+}
 
 void Executor::setup_project(const Command& c) {
   std::filesystem::path p = c.args[0].text;

@@ -63,6 +63,7 @@ class Executor {
   void act_forge(const Command& c);
   void act_type(const Command& c);
   void act_ping(const Command& c);
+  void act_load(const Command& c);
 
   // Checks: `expect` runs the form its first word names (grammar.h), else a subject check.
   void expect(const Command& c);
@@ -86,6 +87,20 @@ class Executor {
   void act_part_pointer(const Command& c);
   void expect_played(const Command& c);
   void expect_cursor(const Command& c);
+
+  // The menus' checks (menu_commands.cpp).
+  void expect_quit(const Command& c);
+  void expect_state(const Command& c);
+  void expect_playing(const Command& c);
+  void expect_oneshots(const Command& c);
+  void expect_opened(const Command& c);
+  void expect_quality(const Command& c);
+
+  // Adverts on the stand-in ad network (ads_commands.cpp).
+  static bool ad_ok(const Command& c, std::string& e);
+  static bool expect_ad_ok(const Command& c, std::string& e);
+  void act_ad(const Command& c);
+  void expect_ad(const Command& c);
 
  private:
   // What a check reads of a subject, and the kind its VALUE is read as.

@@ -50,6 +50,14 @@ bool op_ok(const Token& t, std::string& e) {
 
 bool first_target_ok(const Command& c, std::string& e) { return target_ok(c.args[0], e); }
 
+// A scene by name, or by an index small enough to be one.
+bool scene_name_ok(const Command& c, std::string& e) {
+  const std::string& s = c.args[0].text;
+  const bool digits = !s.empty() && s.find_first_not_of("0123456789") == std::string::npos;
+  if (!digits) return true;
+  return int_ok(c.args[0], e, 0, 9999);
+}
+
 bool pref_ok(const Command& c, std::string& e) {
   const std::string& type = c.args[0].text;
   Value v;
@@ -291,6 +299,7 @@ const std::array kGrammar{
     Grammar{"offline", setup, false, 0, 0, "offline", {}, &E::setup_offline},
     Grammar{"seed", setup, false, 1, 1, "seed S", [](C c, S e) { return int_ok(c.args[0], e, 0, 2'000'000'000); }, &E::setup_seed},
     Grammar{"dt", setup, false, 1, 1, "dt SECONDS", [](C c, S e) { return float_ok(c.args[0], e, 1e-4f, max_dt); }, &E::setup_dt},
+    // After the first action a `pref` line is an action of its own: it stores at once.
     Grammar{"pref", setup, true, 3, 3, "pref C int|float|string KEY VALUE", pref_ok, &E::setup_pref},
     Grammar{"project", setup, false, 1, 1, "project FOLDER", {}, &E::setup_project},
     Grammar{"scene", setup, false, 1, 1, "scene NAME|INDEX", {}, &E::setup_scene},
@@ -336,7 +345,10 @@ const std::array kGrammar{
     Grammar{"call", action, true, 1, 2, "call C TARGET:Component.method [ARG]", call_ok, &E::act_call},
     Grammar{"forge", action, true, 2, 4, "forge C TARGET NAME [ARG] [--run-local]", forge_ok, &E::act_forge},
     Grammar{"type", action, true, 2, 2, "type C TARGET \"TEXT\"", first_target_ok, &E::act_type},
+    Grammar{"load", action, true, 1, 1, "load C NAME|INDEX", scene_name_ok, &E::act_load},
     Grammar{"ping", action, true, 1, 1, "ping C MS", [](C c, S e) { return int_ok(c.args[0], e, 0, 100'000); }, &E::act_ping},
+    // Adverts: the next outcome of one client's stand-in ad network (ads_commands.cpp).
+    Grammar{"ad", action, true, 2, 3, "ad C interstitial|rewarded OUTCOME [SECONDS]", &E::ad_ok, &E::act_ad},
     Grammar{"expect", check, true, 1, -1, "expect C TARGET.property OP VALUE", expect_ok, &E::expect},
     Grammar{"remember", action, true, 2, 2, "remember C NAME TARGET.property", remember_ok, &E::remember},
 };
@@ -356,6 +368,70 @@ bool expect_sound_ok(const Command& c, std::string& e) {
   return false;
 }
 
+// The menus' checks (menu_commands.cpp).
+bool eq_ne_ok(const Token& t, std::string& e) {
+  if (!t.quoted && (t.text == "==" || t.text == "!=")) return true;
+  e = fmt::format("expected == or !=, got \"{}\"", t.text);
+  return false;
+}
+
+// `expect C quit ==|!= true|false`
+bool expect_quit_ok(const Command& c, std::string& e) {
+  const auto& a = c.args;
+  if (a.size() == 3) return eq_ne_ok(a[1], e) && bool_ok(a[2], e);
+  e = "expected: expect C quit ==|!= true|false";
+  return false;
+}
+
+// `expect C state TARGET ==|!= NAME`
+bool expect_state_ok(const Command& c, std::string& e) {
+  const auto& a = c.args;
+  if (a.size() >= 4) return target_ok(a[1], e) && eq_ne_ok(a[2], e);
+  e = "expected: expect C state TARGET ==|!= NAME";
+  return false;
+}
+
+// `expect C playing TARGET ==|!= true|false`
+bool expect_playing_ok(const Command& c, std::string& e) {
+  const auto& a = c.args;
+  if (a.size() == 4) return target_ok(a[1], e) && eq_ne_ok(a[2], e) && bool_ok(a[3], e);
+  e = "expected: expect C playing TARGET ==|!= true|false";
+  return false;
+}
+
+// `expect C oneshots TARGET [CLIP] [OP] COUNT`: with four words the third is an operator when it reads as one.
+bool expect_oneshots_ok(const Command& c, std::string& e) {
+  const auto& a = c.args;
+  if (a.size() < 3 || a.size() > 5) {
+    e = "expected: expect C oneshots TARGET [CLIP] [OP] COUNT";
+    return false;
+  }
+  if (a.size() == 5 && !op_ok(a[3], e)) return false;
+  return target_ok(a[1], e) && int_ok(a.back(), e, 0, 1'000'000'000);
+}
+
+// `expect C opened URL|* [OP] COUNT`
+bool expect_opened_ok(const Command& c, std::string& e) {
+  const auto& a = c.args;
+  if (a.size() == 3) return int_ok(a[2], e, 0, 1'000'000'000);
+  if (a.size() == 4) return op_ok(a[2], e) && int_ok(a[3], e, 0, 1'000'000'000);
+  e = "expected: expect C opened URL|* [OP] COUNT";
+  return false;
+}
+
+// `expect C quality.level|vsync|frame_rate|shadows OP VALUE`
+bool expect_quality_ok(const Command& c, std::string& e) {
+  const auto& a = c.args;
+  const std::string& w = a[0].text;
+  if (w != "quality.level" && w != "quality.vsync" && w != "quality.frame_rate" && w != "quality.shadows") {
+    e = fmt::format("\"{}\": expected quality.level, quality.vsync, quality.frame_rate or quality.shadows", w);
+    return false;
+  }
+  if (a.size() == 3) return op_ok(a[1], e);
+  e = fmt::format("expected: expect C {} OP VALUE", w);
+  return false;
+}
+
 const std::array kExpectForms{
     ExpectForm{"log", "expect C log contains|lacks \"TEXT\"", expect_log_ok, &E::expect_log},
     ExpectForm{"sent", "expect C sent NAME [OP] COUNT", expect_counter_ok, &E::expect_calls},
@@ -370,6 +446,14 @@ const std::array kExpectForms{
     ExpectForm{"played", "expect C played TARGET [OP] COUNT", expect_played_ok, &E::expect_played},
     ExpectForm{"cursor", "expect C cursor == NAME|system", expect_cursor_ok, &E::expect_cursor},
     ExpectForm{"sound", "expect C sound CLIP [at X,Y,Z] [OP] COUNT", expect_sound_ok, &E::expect_sound},
+    ExpectForm{"quit", "expect C quit ==|!= true|false", expect_quit_ok, &E::expect_quit},
+    ExpectForm{"state", "expect C state TARGET ==|!= NAME", expect_state_ok, &E::expect_state},
+    ExpectForm{"playing", "expect C playing TARGET ==|!= true|false", expect_playing_ok, &E::expect_playing},
+    ExpectForm{"oneshots", "expect C oneshots TARGET [CLIP] [OP] COUNT", expect_oneshots_ok, &E::expect_oneshots},
+    ExpectForm{"opened", "expect C opened URL|* [OP] COUNT", expect_opened_ok, &E::expect_opened},
+    ExpectForm{"quality.", "expect C quality.level|vsync|frame_rate|shadows OP VALUE", expect_quality_ok, &E::expect_quality},
+    ExpectForm{"ad", "expect C ad interstitial|rewarded.loaded|.showing|.inits|.shows OP VALUE", &E::expect_ad_ok,
+               &E::expect_ad},
 };
 
 }  // namespace

@@ -119,6 +119,7 @@ bool parse_command(const std::vector<Token>& tokens, const ParseState& st, Comma
   c.grammar = g;
   c.phase = g->phase;
   c.verb = std::string(g->verb);
+  if (c.verb == "pref" && st.started) c.phase = Phase::action;
   if (g->client && !parse_client(tokens, *g, st, c, error)) return false;
   c.args.assign(tokens.begin() + (g->client ? 2 : 1), tokens.end());
   const int count = static_cast<int>(c.args.size());

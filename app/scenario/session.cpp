@@ -9,6 +9,7 @@
 #include "app/scenario/look.h"
 #include "app/scenario/values.h"
 #include "frontend/offline_save_rule.h"
+#include "platform/ads/ad_settings.h"
 #include "platform/core/resources.h"
 #include "platform/net/messages.h"
 #include "platform/net/network.h"
@@ -148,6 +149,7 @@ bool Session::setup_world(World& w, int index, std::string& error) {
     error = fmt::format("project {}: {}", config_.project.string(), scenes.last_error());
     return false;
   }
+  if (!use_ad_settings(w, config_.project, error)) return false;
   scenes.add_loaded_listener([this, client](const SceneLoaded& e) {
     if (tracing()) trace(client, fmt::format("notice: scene {} \"{}\" loaded", e.index, e.name));
   });
@@ -204,24 +206,53 @@ bool Session::start(std::string& error) {
 // The preferences of one client, stored before anything of its world runs (and again for the
 // fresh world of a rejoin).
 bool Session::apply_prefs(int client, std::string& error) {
-  for (const auto& p : config_.prefs) {
-    if (p.client != client) continue;
-    auto& prefs = harness_->world(client - 1).get<Preferences>();
-    // Read as the script check read them (std::stof refuses tiny values the check takes).
-    if (p.type == "int" || p.type == "float") {
-      const auto i = p.type == "int" ? parse_int(p.value) : std::nullopt;
-      const auto f = p.type == "float" ? parse_float(p.value) : std::nullopt;
-      if (!i && !f) {
-        error = fmt::format("client {}: preference {} {} \"{}\" is not a number of that kind", p.client, p.type, p.key, p.value);
-        return false;
-      }
-      if (i) prefs.set_int(p.key, *i);
-      else prefs.set_float(p.key, *f);
-    } else {
-      prefs.set_string(p.key, p.value);
+  for (const auto& p : config_.prefs)
+    if (p.client == client && !store_pref(p, error)) return false;
+  return true;
+}
+
+bool Session::store_pref(const PrefSetting& p, std::string& error) {
+  auto& prefs = harness_->world(p.client - 1).get<Preferences>();
+  // Read as the script check read them (std::stof refuses tiny values the check takes).
+  if (p.type == "int" || p.type == "float") {
+    const auto i = p.type == "int" ? parse_int(p.value) : std::nullopt;
+    const auto f = p.type == "float" ? parse_float(p.value) : std::nullopt;
+    if (!i && !f) {
+      error = fmt::format("client {}: preference {} {} \"{}\" is not a number of that kind", p.client, p.type, p.key, p.value);
+      return false;
     }
+    if (i) prefs.set_int(p.key, *i);
+    else prefs.set_float(p.key, *f);
+  } else {
+    prefs.set_string(p.key, p.value);
   }
   return true;
+}
+
+bool Session::load_on(int client, const std::string& scene, std::string& error) {
+  auto& scenes = world(client).get<SceneManager>();
+  const SceneEntry* entry = digits(scene) ? scenes.build_list()->by_index(std::stoi(scene))
+                                          : scenes.build_list()->by_name(scene);
+  if (!entry) {
+    error = fmt::format("no scene \"{}\" in the build list", scene);
+    return false;
+  }
+  const int index = entry->index;
+  if (!scenes.load(index)) {
+    error = fmt::format("client {}: scene {} could not be loaded", client, scene);
+    return false;
+  }
+  const bool done = wait([&] {
+    auto cur = scenes.current_load();
+    return (cur && cur->failed()) || (scenes.active_index() == index && cur && cur->is_done());
+  }, 600);
+  auto cur = scenes.current_load();
+  if (cur && cur->failed()) {
+    error = fmt::format("client {}: scene {} failed to load: {}", client, scene, cur->error());
+    return false;
+  }
+  if (!done) error = fmt::format("client {}: scene {} did not load within 600 frames", client, scene);
+  return done;
 }
 
 bool Session::is_late(int client) const {

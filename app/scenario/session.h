@@ -112,6 +112,12 @@ class Session {
   // leave takes one out.
   bool join(int client, std::string& error);
   bool leave(int client, std::string& error);
+  // One preference stored in the client's world now, as a set-up `pref` stores it before the
+  // world runs.
+  bool store_pref(const PrefSetting& p, std::string& error);
+  // The client alone loads a scene of the build list (a name or an index in digits) and the
+  // call returns once it is active; the others keep theirs.
+  bool load_on(int client, const std::string& scene, std::string& error);
   // In the room now.
   bool present(int client) const;
   // Places the client's player so that the ray from its `rayGame` along its forward axis meets

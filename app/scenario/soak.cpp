@@ -26,10 +26,6 @@ namespace {
 constexpr int kFramesPerSecond = 60;
 constexpr double kLeaveChance = 0.004;  // per action: about one leave per four minutes a bot
 constexpr double kDropChance = 0.25;    // per action while carrying
-// Two players taking one part while their claims cross leave the clients disagreeing on its
-// holder, as the game keeps it (claims are not ordered by anyone); bots leave a target that
-// another bot went for this recently, so the checks see the game's own faults, not that race.
-constexpr uint64_t kTargetHeld = 12;
 
 long rss_kb() {
   std::ifstream statm("/proc/self/statm");
@@ -156,20 +152,11 @@ class Soak {
     std::vector<SceneObject*> targets = candidates(c);
     if (targets.empty()) return true;
     SceneObject* t = targets[static_cast<size_t>(pick(0, static_cast<int>(targets.size()) - 1))];
-    if (!reserve(c, t->name(), now)) return true;
     std::string e, from;
     if (SceneObject* p = session_->player(c, c); p && settings_.trace)
       from = fmt::format(" from {:.1f},{:.1f},{:.1f}", p->position().x, p->position().y, p->position().z);
     if (session_->aim(c, *t, 1.5f, e, true)) b.press_at = now + 1;
     if (settings_.trace) settings_.trace(fmt::format("[frame {}] client {}: aim {}{}{}", now, c, t->path(), from, b.press_at ? "" : " failed: " + e));
-    return true;
-  }
-
-  // Whether bot `c` may go for the target named `name` now, marking it its own for a while.
-  bool reserve(int c, const std::string& name, uint64_t now) {
-    auto [it, fresh] = reserved_.try_emplace(name, Reservation{c, now});
-    if (!fresh && it->second.client != c && it->second.frame + kTargetHeld > now) return false;
-    it->second = Reservation{c, now};
     return true;
   }
 
@@ -263,11 +250,6 @@ class Soak {
   std::unique_ptr<SoakChecks> checks_;
   std::vector<Bot> bots_;
   std::map<int, Vec3> spawns_;  // where each client's player first stood
-  struct Reservation {
-    int client;
-    uint64_t frame;
-  };
-  std::map<std::string, Reservation> reserved_;  // targets by name (a carried part keeps it), the bot that last went for each
   SoakResult result_;
 };
 

@@ -15,7 +15,11 @@ namespace wy {
 Application::Application(World& w) : world_(w) {}
 
 void Application::quit() {
+  if (world_.quit_requested()) return;
   world_.log().info("quit requested");
+  // No shutdown step follows: what a phone's pause change would save must be saved now, or a
+  // closed desktop window loses it. The world still stops after this frame.
+  world_.notify_pause(true);
   world_.request_quit();
 }
 

@@ -16,7 +16,8 @@ class Application {
 
   explicit Application(World& w);
 
-  // The world stops after the current frame; the call returns.
+  // Delivers a pause change to every component first (once per run); the world stops after
+  // the current frame; the call returns.
   void quit();
   bool quit_requested() const;
 

@@ -322,6 +322,52 @@ TEST(ScenarioRun, GarageCommandsPointAtPartsClickGuiPixelsScrollAndReadMaterials
   expect_failure(r, 11, {"has no Renderer"});
 }
 
+RunResult run_menus(const std::string& body) {
+  ParseResult p = parse_script("offline\nproject fixtures/menus\nscene Panel\ncharacter none\n" + body, "t.scn");
+  if (!p.script) {
+    RunResult r;
+    r.message = "parse: " + p.errors.at(0).message;
+    return r;
+  }
+  return run_script(*p.script, kScripts, {});
+}
+
+TEST(ScenarioRun, MenuChecksReadTheQuitRequestStatesSoundsLinksAndQuality) {
+  RunResult r = run_menus(
+      "frames 2\nexpect 1 quit == false\nexpect 1 playing Music == true\nexpect 1 state Title == \"\"\n"
+      "expect 1 quality.vsync == 0\nexpect 1 quality.frame_rate == 60\nexpect 1 quality.level == 2\n"
+      "expect 1 quality.shadows == all\nexpect 1 opened * 0\ncall 1 Title:MenuLoader.OnClickStart\n"
+      "expect 1 playing Music != true\nexpect 1 state Title == zatuhanie\nexpect 1 state Logo == alphaa\n"
+      "expect 1 oneshots Title 1\nexpect 1 oneshots Title click == 1\nexpect 1 oneshots Title other 0\n"
+      "expect 1 oneshots Music 0\ncall 1 News:launcher2.OpenTelegram\nexpect 1 opened https://news.example/channel 1\n"
+      "expect 1 opened * > 0\ncall 1 Title:MenuLoader.OnClickExit\nexpect 1 quit == true\n");
+  EXPECT_TRUE(r.passed) << r.message;
+  EXPECT_EQ(r.checks, 18);
+  struct Case {
+    const char* line;
+    const char* message;
+  };
+  for (const Case& c : {Case{"expect 1 state Music == x", "/Music has no Animator"},
+                        Case{"expect 1 playing Logo == true", "/Logo has no SoundSource"},
+                        Case{"expect 1 playing Music == false", "expected /Music playing == false, found true"},
+                        Case{"expect 1 quit == true", "expected quit requested == true, found false"},
+                        Case{"expect 1 opened * > 0", "expected links opened > 0, found 0"},
+                        Case{"expect 1 quality.vsync == 1", "expected quality.vsync == 1, found 0"}}) {
+    r = run_menus(std::string("frames 2\n") + c.line + "\n");
+    expect_failure(r, 6, {c.message});
+  }
+  for (const Case& c : {Case{"expect 1 quit maybe", "expected: expect C quit ==|!= true|false"},
+                        Case{"expect 1 quit < true", "expected == or !="},
+                        Case{"expect 1 quality.fps == 60", "quality.level, quality.vsync, quality.frame_rate or quality.shadows"},
+                        Case{"expect 1 oneshots Title a b c d", "expected: expect C oneshots TARGET [CLIP] [OP] COUNT"},
+                        Case{"expect 1 opened * many", "expected a whole number"},
+                        Case{"expect 1 playing Music == maybe", "expected true or false"}}) {
+    r = run_menus(std::string(c.line) + "\n");
+    EXPECT_FALSE(r.passed) << c.line;
+    EXPECT_NE(r.message.find(c.message), std::string::npos) << c.line << ": " << r.message;
+  }
+}
+
 TEST(ScenarioRun, SaveFileChecks) {
   RunResult r = run("expect 1 save absent\ncall 1 SaveHolder:AutoSave.auto_save\nexpect 1 save exists\n"
                     "expect 2 save absent\ncall 1 SaveHolder:AutoSave.delete_save\nexpect 1 save absent\n");
@@ -387,6 +433,23 @@ TEST(ScenarioSession, PreferenceValuesAreStoredAsTheScriptReadsThem) {
   ASSERT_TRUE(s.start(error)) << error;
   EXPECT_FLOAT_EQ(s.world(1).get<Preferences>().get_float("Sens"), 1e-40f);
   EXPECT_EQ(s.world(1).get<Preferences>().get_int("Quality"), 2);
+}
+
+// `load` reloads the scene on one client (its objects as scene data made them); a `pref` line
+// after the first action stores at once, before the next line reads it.
+TEST(ScenarioRun, LoadReloadsTheSceneAndLatePrefsStoreAtOnce) {
+  RunResult r = run("remember 1 HOME Crate.position\nset 1 Crate.position 40,3,40\nexpect 1 Crate.position != $HOME\n"
+                    "load 1 Yard\nexpect 1 Crate.position ~= $HOME\nload 1 0\nexpect 1 scene == Yard\n"
+                    "expect 1 pref Sens absent\npref 1 float Sens 0.25\nexpect 1 pref Sens == 0.25\n",
+                    false);
+  EXPECT_TRUE(r.passed) << r.message;
+  EXPECT_EQ(r.checks, 5);
+  r = run("frames 1\nload 1 Moon\n", false);
+  expect_failure(r, 6, {"no scene \"Moon\" in the build list"});
+  r = run("frames 1\nload 1 99999999999\n", false);
+  EXPECT_NE(r.message.find("expected a whole number from 0 to 9999"), std::string::npos) << r.message;
+  r = run("frames 1\npref 1 int Quality x\n", false);
+  EXPECT_FALSE(r.passed);
 }
 
 TEST(ScenarioRun, FileThatCannotBeReadOrParsed) {

@@ -97,8 +97,10 @@ TEST(EngineStandRelay, AFitOverAReplacedPartHandsItBackOnceIntoTheFittersHand) {
   const int own_view = r.players[1]->get_component<wy::NetworkView>()->id();
   EXPECT_EQ(r.sent(1, own_view), (std::vector<std::string>{"Collect03DetalPUN", "ClaimObject"}));
   EXPECT_EQ(r.sent(1, kStandView), std::vector<std::string>{"Detal03Active"});
-  for (int i = 0; i < 2; ++i) EXPECT_TRUE(r.sent(0, r.players[static_cast<std::size_t>(i)]
-                                                         ->get_component<wy::NetworkView>()->id()).empty());
+  // The master sends nothing of its own on the players' views but its word on who holds a part.
+  for (int i = 0; i < 2; ++i)
+    for (const std::string& call : r.sent(0, r.players[static_cast<std::size_t>(i)]->get_component<wy::NetworkView>()->id()))
+      EXPECT_EQ(call, kSettleClaimCall);
   EXPECT_TRUE(r.sent(0, kStandView).empty());
   for (int on = 0; on < 2; ++on) {
     SCOPED_TRACE("client " + std::to_string(on));

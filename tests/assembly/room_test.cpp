@@ -1,5 +1,6 @@
 // The hand in a room of two clients ("Ru" and "Eng"): a take seen everywhere, a drop, a fit
 // whose event only the fitter's client raises, a leaver's part left behind, forged claims.
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "yard.h"
@@ -171,6 +172,52 @@ TEST(Room, ForgedClaimsChangeNothing) {
     EXPECT_TRUE(r.copy(on, 1).ruka);
     EXPECT_TRUE(r.h.log(on).contains("refused", wy::LogLevel::warning));
   }
+}
+
+// Two takes of one part cross: each taker holds it at once on its own client, the master's
+// word then gives it to the later taker at the master on both, with the loser's HUD put back.
+TEST(Room, CrossingTakesEndWithTheMastersHolder) {
+  Room r;
+  aim(r.me(0), r.part(0, Part::Crunk));
+  aim(r.me(1), r.part(1, Part::Crunk));
+  r.h.step();
+  ASSERT_TRUE(r.button(0, "butt4").press());
+  ASSERT_TRUE(r.button(1, "butt4").press());
+  r.h.step(3);
+  for (int on = 0; on < 2; ++on) {
+    SCOPED_TRACE("client " + std::to_string(on));
+    EXPECT_EQ(r.part(on, Part::Crunk).parent(), r.copy(on, 1).headtarget.get());
+    EXPECT_TRUE(r.copy(on, 0).ruka);
+    EXPECT_FALSE(r.copy(on, 1).ruka);
+  }
+  EXPECT_FALSE(r.me(0).carried_flag(Part::Crunk));
+  EXPECT_TRUE(r.me(1).carried_flag(Part::Crunk));
+  EXPECT_FALSE(r.button(0, "butt5").object().active_self());
+  EXPECT_TRUE(r.button(1, "butt5").object().active_self());
+}
+
+// The master's word is taken only when well formed, from the master, and about the very takes
+// this client has seen; anything else leaves the hand as it is.
+TEST(Room, VerdictsThatDoNotHoldChangeNothing) {
+  Room r;
+  aim(r.me(1), r.part(1, Part::Crunk));
+  r.h.step();
+  ASSERT_TRUE(r.button(1, "butt4").press());
+  r.h.step(2);
+  expect_held(r, Part::Crunk, 1);
+  const std::string crank = std::to_string(view_of(Part::Crunk));
+  const std::string master = std::to_string(r.h.net(0).local_actor());
+  const char* from_client_1[] = {"{0} 1 {1}", "{0} 1 0"};
+  for (const char* f : from_client_1)
+    ASSERT_TRUE(r.me(1).PV->rpc("SettleClaim", wy::RpcTarget::all, fmt::format(fmt::runtime(f), crank, master)));
+  const char* from_master[] = {"", "1 2", "a b c", "{0} 1 -1", "{0} 0 {1}", "12345 1 {1}", "{0} 1 {1} 7",
+                               "{0} 9 {1}", "{0} 9 0"};
+  for (const char* f : from_master)
+    ASSERT_TRUE(r.me(0).PV->rpc("SettleClaim", wy::RpcTarget::all, fmt::format(fmt::runtime(f), crank, master)));
+  r.h.step(2);
+  expect_held(r, Part::Crunk, 1);
+  EXPECT_TRUE(r.h.log(0).contains("who is not the master, ignored", wy::LogLevel::warning));
+  EXPECT_TRUE(r.h.log(1).contains("names no loose part; ignored", wy::LogLevel::warning));
 }
 
 TEST(Room, OnlyTheLocalPlayerHidesTheVehicleCamera) {

@@ -16,6 +16,7 @@ BUILT = frozenset([
     "DrivingControls",
     "PedalButton",
     "MissionComplite",
+    "ClaimOrder",
     "PVCARTAG",
     "EngineCollection",
     "GasBak",
@@ -94,6 +95,19 @@ BUILT = frozenset([
     "ExitGame",
     "FPSUnlock",
     "fpslock",
+    # The pause panel and the single-player save.
+    "paauseMenu",
+    "SaveManager",
+    "PositionSpawn",
+    "SaveManagerCar",
+    "textlang1",
+    # Adverts.
+    "adshow",
+    "InterAd",
+    "vozrdreklama",
+    "PokupkiReklama",
+    "AdsInitializer",
+    "InterstitialAdExample",
 ])
 
 # Platform vehicle types, as the vehicle module registers them.

@@ -1,6 +1,7 @@
 """The player character templates (the list `AllCharacters`), network-instantiated."""
 
 import layout
+import pause
 import vitals
 from built import built
 from scenedata import CompRef, Obj, Ref, SceneRef
@@ -73,6 +74,7 @@ def build(name):
     jump.add("Image", sprite="jump")
     jump.add("Button")
     death = vitals.wire(root, ui)
+    pause_hud = pause.hud(ui)
 
     holder = root.child(Obj("player", pos=(0.0, EYE, 0.0)))
     cam = holder.child(Obj("Camera", tag="MainCamera"))
@@ -130,4 +132,5 @@ def build(name):
         root.add("stepsound", clips=STEP_CLIPS, audioSource=CompRef(root, "SoundSource"))
     if built("rigsearch"):
         ik.add("rigsearch", leftHandIk=CompRef(ik, "TwoBoneIkConstraint"), rigBuilder=CompRef(root, "RigBuilder"))
+    pause.wire(root, pause_hud, voice, minimap)
     return root

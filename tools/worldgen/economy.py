@@ -110,7 +110,21 @@ def shop(by_field):
             bind(b, c, "BuyManager", method)
         bind(close, c, "BuyManager", "CloseBuy")
         bind(cancel, c, "BuyManager", "CloseKupitPanel")
+    adverts(c, dollars_tab)
     return c
+
+
+def adverts(c, dollars_tab):
+    """The revive advert and the rewarded video, on the always-active shop canvas; the video's
+    button in the dollars tab. No `adshow` here: it would take the revive's notices."""
+    if not built("BuyManager"):
+        return
+    if built("vozrdreklama"):
+        c.add("vozrdreklama", bg=CompRef(c, "BuyManager"))
+    if built("PokupkiReklama"):
+        c.add("PokupkiReklama", buyMan=CompRef(c, "BuyManager"))
+        video = dollars_tab.child(button("VideoButton", (0.5, 0.5), (0.0, 0.0), size=(420.0, 180.0)))
+        bind(video, c, "PokupkiReklama", "showadRewarded")
 
 
 def delivery_points(the_shop):

@@ -119,6 +119,8 @@ def build():
         o = Obj(object_name(field, kind, text), tag=text if kind == "tag" else None,
                 layer="Parts", pos=resting(spot, size))
         o.add("NetworkView", view_id=layout.VIEW_FIRST_LOOSE_PART + index)
+        if built("ClaimOrder"):
+            o.add("ClaimOrder")
         o.add("RigidBody", mass=mass)
         if collider_kind == "mesh":
             mesh(o, size)

@@ -26,6 +26,7 @@ import layout
 import lobby
 import menus
 import parts
+import pause
 import save
 import spawning
 import stand
@@ -61,6 +62,7 @@ def world():
     roots += economy.build(the_car, by_field, interface[0])
     roots += ambient.build()
     roots += vitals.world()
+    roots += pause.world(roots)
     return document(roots)
 
 
