@@ -10,6 +10,7 @@
 #include "platform/ads/ad_settings.h"
 #include "platform/app/storage.h"
 #include "platform/chat/chat_hub.h"
+#include "platform/voice/voice_service.h"
 #include "platform/core/world.h"
 #include "platform/net/inproc_relay.h"
 #include "platform/net/network_config.h"
@@ -57,6 +58,7 @@ bool run_headless(const RunOptions& o, RunSummary& s, std::string& error) {
   world.get<ChatService>().set_transport_factory(net_config.transport == TransportKind::enet
                                                      ? udp_chat_factory(net_config)
                                                      : local_chat.factory([&world] { return world.time(); }));
+  world.get<VoiceService>();  // hears the room's voices
   const SceneEntry* entry = nullptr;
   bool digits = !o.scene.empty() && std::all_of(o.scene.begin(), o.scene.end(), [](char c) { return c >= '0' && c <= '9'; });
   if (digits && o.scene.size() < 9) entry = scenes.build_list()->by_index(std::stoi(o.scene));

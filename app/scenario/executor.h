@@ -102,6 +102,13 @@ class Executor {
   void act_ad(const Command& c);
   void expect_ad(const Command& c);
 
+  // Voice: a client's capture source and what it hears (voice_commands.cpp).
+  static bool voice_ok(const Command& c, std::string& e);
+  static bool expect_voice_ok(const Command& c, std::string& e);
+  void act_voice(const Command& c);
+  void expect_voice(const Command& c);
+  void set_scale_or_anim(const Command& c, SceneObject& o, const Subject& s);
+
  private:
   // What a check reads of a subject, and the kind its VALUE is read as.
   struct Reading {

@@ -254,15 +254,20 @@ bool set_ok(const Command& c, std::string& e) {
     e = fmt::format("\"{}\": whether a component exists is not set", t);
     return false;
   }
-  if (parsed && (s.prop == P::position || s.prop == P::rotation)) {
+  if (parsed && (s.prop == P::position || s.prop == P::rotation || s.prop == P::scale)) {
     if (c.args.size() == 2 && c.args[1].text.starts_with("$") && !c.args[1].quoted) return true;
     Value v;
-    return parse_value(value_text(c.args, 1), s.prop == P::position ? FieldKind::Vec3 : FieldKind::Quat, v, e);
+    return parse_value(value_text(c.args, 1), s.prop == P::rotation ? FieldKind::Quat : FieldKind::Vec3, v, e);
+  }
+  // An animator float: the parameter is written without damping.
+  if (parsed && s.prop == P::anim) {
+    if (c.args.size() == 2 && c.args[1].text.starts_with("$") && !c.args[1].quoted) return true;
+    return c.args.size() == 2 && float_ok(c.args[1], e, -1e9f, 1e9f);
   }
   if (parsed && (s.prop == P::field || s.prop == P::tag || s.prop == P::name)) return true;
   if (!parsed && t.find(':', t.starts_with(":") ? 1 : 0) != std::string::npos) return false;
-  e = fmt::format("\"{}\": expected TARGET:Component.field, TARGET.tag, TARGET.name, TARGET.active, TARGET.position or "
-                  "TARGET.rotation", t);
+  e = fmt::format("\"{}\": expected TARGET:Component.field, TARGET.tag, TARGET.name, TARGET.active, TARGET.position, "
+                  "TARGET.rotation, TARGET.scale or TARGET.anim.NAME", t);
   return false;
 }
 
@@ -340,7 +345,7 @@ const std::array kGrammar{
     Grammar{"leave", action, true, 0, 0, "leave C", {}, &E::act_leave},
     Grammar{"focus", action, true, 1, 1, "focus C true|false", [](C c, S e) { return bool_ok(c.args[0], e); }, &E::act_focus},
     Grammar{"pause", action, true, 1, 1, "pause C true|false", [](C c, S e) { return bool_ok(c.args[0], e); }, &E::act_pause},
-    Grammar{"set", action, true, 2, -1, "set C TARGET:Component.field|.tag|.name|.active|.position|.rotation VALUE", set_ok,
+    Grammar{"set", action, true, 2, -1, "set C TARGET:Component.field|.tag|.name|.active|.position|.rotation|.scale|.anim.NAME VALUE", set_ok,
             &E::act_set},
     Grammar{"call", action, true, 1, 2, "call C TARGET:Component.method [ARG]", call_ok, &E::act_call},
     Grammar{"forge", action, true, 2, 4, "forge C TARGET NAME [ARG] [--run-local]", forge_ok, &E::act_forge},
@@ -349,6 +354,8 @@ const std::array kGrammar{
     Grammar{"ping", action, true, 1, 1, "ping C MS", [](C c, S e) { return int_ok(c.args[0], e, 0, 100'000); }, &E::act_ping},
     // Adverts: the next outcome of one client's stand-in ad network (ads_commands.cpp).
     Grammar{"ad", action, true, 2, 3, "ad C interstitial|rewarded OUTCOME [SECONDS]", &E::ad_ok, &E::act_ad},
+    // Voice: a client's capture source (voice_commands.cpp).
+    Grammar{"voice", action, true, 3, 3, "voice C tone HZ AMPLITUDE", &E::voice_ok, &E::act_voice},
     Grammar{"expect", check, true, 1, -1, "expect C TARGET.property OP VALUE", expect_ok, &E::expect},
     Grammar{"remember", action, true, 2, 2, "remember C NAME TARGET.property", remember_ok, &E::remember},
 };
@@ -454,6 +461,8 @@ const std::array kExpectForms{
     ExpectForm{"quality.", "expect C quality.level|vsync|frame_rate|shadows OP VALUE", expect_quality_ok, &E::expect_quality},
     ExpectForm{"ad", "expect C ad interstitial|rewarded.loaded|.showing|.inits|.shows OP VALUE", &E::expect_ad_ok,
                &E::expect_ad},
+    ExpectForm{"voice", "expect C voice ACTOR.speaking|.decoded|.concealed|.dropped|.sent OP VALUE", &E::expect_voice_ok,
+               &E::expect_voice},
 };
 
 }  // namespace

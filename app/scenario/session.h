@@ -21,6 +21,7 @@ class Collider;
 class Network;
 class NetworkView;
 class RoomHarness;
+class ChatHub;
 }  // namespace wy
 
 namespace wy::scenario {
@@ -164,6 +165,7 @@ class Session {
   uint64_t last_call_frame_ = 0;
   std::vector<std::string> setup_errors_;
   int scene_index_ = -1;
+  std::unique_ptr<ChatHub> chat_;  // the session's chat server; outlives the worlds
   std::unique_ptr<RoomHarness> harness_;
 };
 
