@@ -11,6 +11,8 @@ void worldChat228::describe(wy::TypeBuilder<worldChat228>& t) {
   t.field("textMessage", &worldChat228::textMessage);
   t.field("timeCoolDown", &worldChat228::timeCoolDown);
   t.field("maskedWord", &worldChat228::maskedWord);
+  t.field("userID", &worldChat228::userID);
+  t.field("ChatTime", &worldChat228::ChatTime);
   t.method("SendButton", &worldChat228::SendButton);
 }
 

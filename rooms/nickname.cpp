@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "frontend/stored_prefs.h"
+#include "platform/core/random.h"
 #include "platform/core/world.h"
 #include "platform/net/network.h"
 #include "platform/ui/rich_text.h"
@@ -28,7 +29,10 @@ void PlayerNameManager::on_first_tick() {
     world().get<wy::Network>().set_nickname(name);
     return;
   }
-  usernameInput->set_text_without_notify(generated_name(world().random().range(0, 10000)));
+  // A stream of its own: a first run's name leaves the world's draws (room names, spawn points)
+  // as they would be on any later run.
+  wy::Random names(world().seed() ^ kNameStream);
+  usernameInput->set_text_without_notify(generated_name(names.range(0, 10000)));
   OnUsernameInputValueChanged();
 }
 

@@ -16,6 +16,7 @@ class PlayerNameManager : public wy::Component {
   WY_COMPONENT(PlayerNameManager)
  public:
   static void describe(wy::TypeBuilder<PlayerNameManager>& t);
+  static constexpr uint64_t kNameStream = 0x6e69636b6e616d65;  // mixed into the world's seed
   wy::Ref<wy::RichInputField> usernameInput;
   // "Player " and `draw` in at least four digits.
   static std::string generated_name(int draw);

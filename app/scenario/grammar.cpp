@@ -461,8 +461,10 @@ const std::array kExpectForms{
     ExpectForm{"quality.", "expect C quality.level|vsync|frame_rate|shadows OP VALUE", expect_quality_ok, &E::expect_quality},
     ExpectForm{"ad", "expect C ad interstitial|rewarded.loaded|.showing|.inits|.shows OP VALUE", &E::expect_ad_ok,
                &E::expect_ad},
-    ExpectForm{"voice", "expect C voice ACTOR.speaking|.decoded|.concealed|.dropped|.sent OP VALUE", &E::expect_voice_ok,
+    ExpectForm{"voice", "expect C voice N.speaking|.decoded|.concealed|.dropped|sent OP VALUE", &E::expect_voice_ok,
                &E::expect_voice},
+    ExpectForm{"lines", "expect C lines TARGET OP N", &E::expect_lines_ok, &E::expect_lines},
+    ExpectForm{"line", "expect C line TARGET I OP TEXT", &E::expect_lines_ok, &E::expect_lines},
 };
 
 }  // namespace

@@ -41,7 +41,11 @@ class Session::Link : public ClientTransport {
     return open;
   }
   void close() override { inner_->close(); }
-  int ping_ms() const override { return inner_->ping_ms(); }
+  // What `ping` set for the client, on every link it opens from then on.
+  int ping_ms() const override {
+    auto it = session_.pings_.find(client_);
+    return it != session_.pings_.end() ? it->second : inner_->ping_ms();
+  }
 
  private:
   std::unique_ptr<ClientTransport> inner_;
@@ -99,7 +103,10 @@ World& Session::world(int c) { return harness_->world(c - 1); }
 Network& Session::net(int c) { return harness_->net(c - 1); }
 uint64_t Session::frame() const { return harness_ ? harness_->frame() : 0; }
 void Session::step(int frames) { harness_->step(frames); }
-void Session::set_ping(int c, int ms) { harness_->set_ping(c - 1, ms); }
+void Session::set_ping(int c, int ms) {
+  pings_[c] = ms;
+  harness_->set_ping(c - 1, ms);
+}
 
 void Session::trace(int client, const std::string& line) {
   if (trace_) trace_(fmt::format("[frame {}] client {}: {}", frame(), client, line));

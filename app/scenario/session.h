@@ -161,6 +161,7 @@ class Session {
   std::vector<Link*> links_;
   std::vector<bool> present_;         // by client - 1
   std::map<int, bool> joined_before_;  // a join then starts on a fresh world
+  std::map<int, int> pings_;           // by client: what `ping` set
   std::vector<WireCall> calls_;
   uint64_t last_call_frame_ = 0;
   std::vector<std::string> setup_errors_;

@@ -7,6 +7,7 @@
 #include "platform/audio/voice_streams.h"
 #include "platform/net/network.h"
 #include "platform/voice/capture.h"
+#include "platform/ui/label.h"
 #include "platform/voice/voice_service.h"
 
 namespace wy::scenario {
@@ -85,6 +86,50 @@ void Executor::expect_voice(const Command& c) {
   std::string e;
   if (!parse_value(value_text(c.args, 3), kind, want, e)) throw Failure{fmt::format("{}: {}", c.args[1].text, e)};
   expect_holds(c, "voice " + c.args[1].text, found, *parse_op(c.args[2].text), want);
+}
+
+// `expect C lines TARGET OP N`, `expect C line TARGET I OP TEXT`
+bool Executor::expect_lines_ok(const Command& c, std::string& e) {
+  const auto& a = c.args;
+  const bool one = a[0].text == "line";
+  const size_t op_at = one ? 3 : 2;
+  if (a.size() < op_at + 2 || (!one && a.size() != 4) || (one && !parse_int(a[2].text))) {
+    e = one ? "expected: expect C line TARGET I OP TEXT" : "expected: expect C lines TARGET OP N";
+    return false;
+  }
+  if (a[op_at].quoted || !parse_op(a[op_at].text))
+    return e = fmt::format("expected an operator, got \"{}\"", a[op_at].text), false;
+  return true;
+}
+
+void Executor::expect_lines(const Command& c) {
+  const auto& a = c.args;
+  SceneObject& o = object(c.client, a[1].text);
+  std::string text;
+  if (auto* l = o.get_component<Label>()) text = l->text;
+  else if (auto* r = o.get_component<RichLabel>()) text = r->plain_text();
+  else throw Failure{fmt::format("{} has no label", o.path())};
+  std::vector<std::string> lines;
+  for (size_t at = 0; at <= text.size();) {
+    const size_t end = std::min(text.find('\n', at), text.size());
+    if (end > at) lines.push_back(text.substr(at, end - at));
+    at = end + 1;
+  }
+  const bool one = a[0].text == "line";
+  Value found, want;
+  std::string e;
+  if (one) {
+    const int i = *parse_int(a[2].text);
+    if (i < 0 || i >= static_cast<int>(lines.size()))
+      throw Failure{fmt::format("{} shows {} lines; no line {}", o.path(), lines.size(), i)};
+    found = lines[static_cast<size_t>(i)];
+    want = value_text(a, 4);
+  } else {
+    found = static_cast<int>(lines.size());
+    if (!parse_value(value_text(a, 3), FieldKind::Int, want, e)) throw Failure{e};
+  }
+  expect_holds(c, fmt::format("{} {}{}", a[0].text, a[1].text, one ? " " + a[2].text : ""), found,
+               *parse_op(a[one ? 3 : 2].text), want);
 }
 
 void Executor::set_scale_or_anim(const Command& c, SceneObject& o, const Subject& s) {

@@ -108,6 +108,19 @@ BUILT = frozenset([
     "PokupkiReklama",
     "AdsInitializer",
     "InterstitialAdExample",
+    "PlayerNameManager",
+    "NickNameMenu",
+    "NickNameView",
+    "UserName",
+    "ChangeName",
+    "PingCount",
+    "voiceChat",
+    "VoiceTransmitter",
+    "animationPV",
+    "carsync",
+    "ChatManager",
+    "ChatPanel",
+    "worldChat228",
 ])
 
 # Platform vehicle types, as the vehicle module registers them.

@@ -1,5 +1,6 @@
 """The title (build-list index 0) and the main menu (index 4)."""
 
+import players as player_ui
 from built import built
 from hud import button, canvas, full_screen, rect
 from scenedata import CompRef, Obj, Ref
@@ -66,6 +67,8 @@ def main_menu():
     panel.add("Image", color=[0.0, 0.0, 0.0, 0.8])
     yes = panel.child(_wide("Yes", (-240.0, -100.0)))
     no = panel.child(_wide("No", (240.0, -100.0)))
+    for o in player_ui.nickname((0.5, 1.0), (0.0, -120.0)):
+        ui.child(o)
     # The settings, character and language screens go here.
     ui.child(Obj("Screens"))
     if built("launcher2"):
