@@ -18,6 +18,8 @@ void ChatManager::describe(wy::TypeBuilder<ChatManager>& t) {
   t.field("ChatInput", &ChatManager::ChatInput);
   t.field("ChatContent", &ChatManager::ChatContent);
   t.field("timer", &ChatManager::timer);
+  t.field("_messages", &ChatManager::_messages);
+  t.field("language", &ChatManager::language);
   t.method("SubmitChat", &ChatManager::SubmitChat);
   t.method("BuildChatContents", &ChatManager::BuildChatContents);
   t.receiver("RPC_AddNewMessage", &ChatManager::RPC_AddNewMessage);

@@ -32,7 +32,7 @@ TEST(GameSpawn, PlacementLinesAreRefusedWhereTheGameSpawnsAndNoneMeansNoPlayers)
   }
   RunResult r = run_game("room 2\ncharacter none\nframes 2\nexpect 1 count #Player == 0\nexpect 2 :RoomManager.exists == false\n");
   EXPECT_TRUE(r.passed) << r.message;
-  r = run_game("room 2\nframes 2\nexpect 2 count \"PlayerManager(Clone)\" == 2\nexpect 1 :RoomManager.exists == true\n");
+  r = run_game("room 2\nframes 2\nexpect 2 count \"ActorNumber 1\" == 1\nexpect 2 count \"ActorNumber 2\" == 1\nexpect 1 :RoomManager.exists == true\n");
   EXPECT_TRUE(r.passed) << r.message;
 }
 

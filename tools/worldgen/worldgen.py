@@ -22,6 +22,7 @@ import car
 import character
 import economy
 import hud
+import players
 import layout
 import lobby
 import menus
@@ -63,6 +64,7 @@ def world():
     roots += ambient.build()
     roots += vitals.world()
     roots += pause.world(roots)
+    roots += players.world(the_car, interface[0])
     return document(roots)
 
 
