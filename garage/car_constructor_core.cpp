@@ -34,6 +34,17 @@ void CarConstructorCore::describe(wy::TypeBuilder<CarConstructorCore>& t) {
   t.field("DoorCloseSound", &CarConstructorCore::DoorCloseSound);
   t.field("DoorOpenSound", &CarConstructorCore::DoorOpenSound);
   t.field("MountCursor", &CarConstructorCore::MountCursor);
+  t.field("BodyIcon", &CarConstructorCore::BodyIcon);
+  t.field("SuspIcon", &CarConstructorCore::SuspIcon);
+  t.field("EngineIcon", &CarConstructorCore::EngineIcon);
+  t.field("MountIcon", &CarConstructorCore::MountIcon);
+  t.field("TuneIcon", &CarConstructorCore::TuneIcon);
+  t.field("PaintIcon", &CarConstructorCore::PaintIcon);
+  t.field("BodyColorsIcons", &CarConstructorCore::BodyColorsIcons);
+  t.field("BoxStyleForParts", &CarConstructorCore::BoxStyleForParts);
+  t.field("LabelStyleForDescription", &CarConstructorCore::LabelStyleForDescription);
+  t.field("BoxStyleForBackground", &CarConstructorCore::BoxStyleForBackground);
+  t.field("PartGroupIndex", &CarConstructorCore::PartGroupIndex);
   t.field("TuneCursor", &CarConstructorCore::TuneCursor);
   t.field("PaintCursor", &CarConstructorCore::PaintCursor);
   t.field("AreNecessaryVarsAssigned", &CarConstructorCore::AreNecessaryVarsAssigned);

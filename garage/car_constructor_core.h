@@ -14,8 +14,14 @@
 #include "platform/audio/sound_source.h"
 #include "platform/camera/camera.h"
 #include "platform/core/component.h"
+#include "platform/gui/draw_list.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigid_body.h"
+#include "platform/ui/gui_event.h"
+
+namespace wy {
+class Gui;
+}
 
 namespace Morvik {
 
@@ -26,7 +32,7 @@ enum class GameMode { Garage, Driving };
 inline constexpr std::array<const char*, 2> game_mode_names{"Garage", "Driving"};
 inline std::span<const char* const> wy_enum_names(GameMode) { return game_mode_names; }
 
-class CarConstructorCore : public wy::Component {
+class CarConstructorCore : public wy::Component, public wy::GuiListener {
   WY_COMPONENT(CarConstructorCore)
  public:
   static void describe(wy::TypeBuilder<CarConstructorCore>& t);
@@ -51,6 +57,16 @@ class CarConstructorCore : public wy::Component {
   std::string CarPaintMaterial, RimPaintMaterial;  // source material names
   wy::Ref<wy::SoundSource> Buy, Spray, DoorCloseSound, DoorOpenSound;
   std::string MountCursor, TuneCursor, PaintCursor;  // texture names
+  // The screens: icons and swatches (texture names), the shop's own styles, and the skin's
+  // shared "button", "box" and "label" styles, taken at every pass.
+  std::string BodyIcon, SuspIcon, EngineIcon, MountIcon, TuneIcon, PaintIcon;
+  std::vector<std::string> BodyColorsIcons;
+  wy::GuiStyle BoxStyleForParts, LabelStyleForDescription, BoxStyleForBackground;
+  wy::GuiStyle* CustomButton = nullptr;
+  wy::GuiStyle* CustomBoxStyle1 = nullptr;
+  wy::GuiStyle* CustomLabelStyle = nullptr;
+  int PartGroupIndex = 0;
+  wy::Vec2 scrollPosition{};
   bool AreNecessaryVarsAssigned = false;
   bool ConstructionModeInitialized = false;
   bool RaceModeInitialized = false;
@@ -114,6 +130,9 @@ class CarConstructorCore : public wy::Component {
   void MakePreviewPart();
   void PaintPart(wy::SceneObject* GO);
 
+  // The screens, one GUI pass.
+  void on_gui() override;
+
   // Picking, views and modes.
   void on_tick() override;
   void RayCasting();
@@ -154,6 +173,21 @@ class CarConstructorCore : public wy::Component {
   void click(CarPart& p);
   void set_group_layer(PartType group, int layer);
   bool switch_refused();
+  // The screens (screens.cpp, garage_screen.cpp).
+  void tip_box(wy::Gui& gui);
+  void car_choice_screen(wy::Gui& gui);
+  void choose_car(ParametersKeeper& chosen);
+  void shop_screen(wy::Gui& gui);
+  void shop_rows(wy::Gui& gui);
+  void garage_screen(wy::Gui& gui);
+  void paint_controls(wy::Gui& gui);
+  void garage_list(wy::Gui& gui);
+  bool row_is_red(const CarPart& p);
+  bool dependencies_met(const CarPart& p) const;
+  void apply_vinyl(const Vinyls& v);
+  void driving_screen(wy::Gui& gui);
+  // Whether the pointer's press lies on an interface control, as the last repaint drew them.
+  bool press_taken_by_gui() const;
 };
 
 }  // namespace Morvik

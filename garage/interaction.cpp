@@ -17,6 +17,11 @@ constexpr float kGarageBrake = 10000;
 
 void CarConstructorCore::on_tick() {
   Timer += world().dt();
+  // The tip counts game time once a frame, however many interface passes the frame has.
+  if (ShowTipText) {
+    timeGone += world().dt();
+    if (timeGone >= timeToShow) ShowTipText = false;
+  }
   ParametersKeeper* pk = ParamsKeeper.get();
   if (!AreNecessaryVarsAssigned || !Car.get() || !pk) return;
   if (wy::SceneObject* shell = pk->Body.CarBody.get()) shell->set_layer(ClickAction == 2 ? 0 : kPickSkippedLayer);
@@ -71,7 +76,8 @@ void CarConstructorCore::RayCasting() {
     return;
   }
   Hightlight(now);
-  if (in.pointer_button_down(0)) click(*p);
+  // A press on a control of the screen is the control's, not the part's behind it.
+  if (in.pointer_button_down(0) && !press_taken_by_gui()) click(*p);
   if (ClickAction == 0) SetCursor(p->unMountable ? &MountCursor : nullptr);
   else if (ClickAction == 1 && p->openable) SetCursor(&TuneCursor);
   else if (ClickAction == 2 && p->paintable) SetCursor(&PaintCursor);

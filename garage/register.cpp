@@ -3,6 +3,7 @@
 #include "garage/animated_car_parts.h"
 #include "garage/cam_control.h"
 #include "garage/car_constructor_core.h"
+#include "garage/car_controller.h"
 #include "garage/car_part.h"
 #include "garage/parameters_keeper.h"
 
@@ -15,6 +16,7 @@ void register_garage_types() {
   r.add<CarConstructorCore>();
   r.add<AnimatedCarParts>();
   r.add<CamControl>();
+  r.add<CarController>();
 }
 
 }  // namespace Morvik

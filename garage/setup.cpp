@@ -4,6 +4,7 @@
 #include "garage/cam_control.h"
 #include "garage/car_constructor_core.h"
 #include "platform/core/world.h"
+#include "platform/gui/gui.h"
 
 namespace Morvik {
 
@@ -24,6 +25,7 @@ void CarConstructorCore::record_default_poses(wy::SceneObject* root) {
 }
 
 void CarConstructorCore::on_first_tick() {
+  world().get<wy::Gui>();  // the screens' presses queue from now on
   CheckMainVariables();
   if (!AreNecessaryVarsAssigned) return;
   PartsInShop.clear();

@@ -1,6 +1,7 @@
 // The constructor's own money, the purchase of a shop part, the turning preview copy and paint.
 #include "garage/car_constructor_core.h"
 #include "platform/core/world.h"
+#include "platform/gui/gui.h"
 #include "platform/physics/collider.h"
 #include "platform/render/renderer.h"
 
@@ -47,7 +48,12 @@ void CarConstructorCore::MakePreviewPart() {
     copy.set_parent(dummy, true);
   }
   copy.set_layer(8);
-  // Its description label belongs to the garage screen's GUI pass.
+  // Made from the shop's GUI pass, the copy's description shows in that pass.
+  auto* events = world().find<wy::GuiEvents>();
+  if (wy::Gui* gui = world().find<wy::Gui>(); gui && events && events->current()) {
+    const float W = static_cast<float>(gui->width()), H = static_cast<float>(gui->height());
+    gui->label({0.4f * W, 0.6f * H, 0.6f * W, 0.4f * H}, source->Description);
+  }
 }
 
 void CarConstructorCore::PaintPart(wy::SceneObject* GO) {

@@ -8,11 +8,17 @@
 #include "player/body_helpers.h"
 #include "player/camera_helpers.h"
 #include "player/character_controller.h"
+#include "player/held_extras.h"
+#include "player/held_items.h"
+#include "player/hiding.h"
 #include "player/look_panel.h"
+#include "player/monster.h"
+#include "player/page_hunt.h"
 #include "player/touch_field.h"
 #include "player/vitals_health.h"
 #include "player/vitals_triggers.h"
 #include "player/walk_orbit.h"
+#include "player/weeper_sync.h"
 
 namespace game {
 
@@ -44,6 +50,32 @@ void register_vitals_types(wy::TypeRegistry& r) {
   r.add<disableDieScripts>();
   r.add<DisableDieScripts3>();
 }
+
+// The page hunt, its hiding places and the monsters' state stream.
+void register_hazard_types(wy::TypeRegistry& r) {
+  r.add<Monster>();
+  r.add<gameplayCanvas>();
+  r.add<PagePlayer>();
+  r.add<Hiding_System>();
+  r.add<Hiding_cam>();
+  r.add<weepersyncanimation>();
+}
+
+// The camera device and the flashlight, and the scripts around them.
+void register_held_types(wy::TypeRegistry& r) {
+  r.add<GunManager>();
+  r.add<gunmanager1>();
+  r.add<gunmanager2>();
+  r.add<drop>();
+  r.add<drop1>();
+  r.add<drop2>();
+  r.add<cameratarget>();
+  r.add<lighttransform>();
+  r.add<lighttransform1>();
+  r.add<WeaponPick>();
+  r.add<pickup>();
+  r.add<GoldFox>();
+}
 }  // namespace
 
 void register_player_types() {
@@ -62,6 +94,8 @@ void register_player_types() {
   r.add<MouseOrbitDemo>();
   register_ambient_types(r);
   register_vitals_types(r);
+  register_hazard_types(r);
+  register_held_types(r);
 }
 
 }  // namespace game

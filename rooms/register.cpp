@@ -11,6 +11,7 @@
 #include "rooms/player_manager.h"
 #include "rooms/room_chat.h"
 #include "rooms/room_manager.h"
+#include "rooms/safe_zone.h"
 #include "rooms/scene_spawner.h"
 #include "rooms/setregion.h"
 #include "rooms/spawn_registry.h"
@@ -41,6 +42,10 @@ void register_rooms_types() {
   r.add<SpawnG3>();
   r.add<SpawnG4>();
   r.add<LoadScene>();
+  r.add<aitrigger1>();
+  r.add<aitrigger2>();
+  r.add<MonsterManager>();
+  r.add<spawnMonsterM>();
   r.add<PlayerNameManager>();
   r.add<NickNameMenu>();
   r.add<NickNameView>();

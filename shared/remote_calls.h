@@ -7,16 +7,24 @@
 #include "shared/ambient.h"
 #include "shared/claim_calls.h"
 #include "shared/fit_table.h"
+#include "shared/held_items.h"
 #include "shared/openings.h"
 #include "shared/part_table.h"
+#include "shared/safe_zones.h"
+#include "shared/vitals.h"
 
 namespace game {
 
 // The component whose receiver of that name runs on every client.
-enum class Receiver : std::uint8_t { MissionComplite, PVCARTAG, EngineCollection, diepanel, funpashalka, BoxColliderT };
+enum class Receiver : std::uint8_t {
+  MissionComplite, PVCARTAG, EngineCollection, diepanel, funpashalka, BoxColliderT,
+  SafeZone,     // aitrigger1 and aitrigger2
+  healthPlayer,
+  held_item,    // the pick-up and drop twins and the light follower (held::kHeldCalls names them)
+};
 
 enum class CallGroup : std::uint8_t {
-  claim,           // carries the view id of the part taken
+  claim,           // carries the view id of the part or item taken
   drop,            // releases a carried part
   fit,             // puts a carried part into its end state
   car_install,     // the car relay shows a fitted part
@@ -28,6 +36,9 @@ enum class CallGroup : std::uint8_t {
   engine_start,    // starts or stops the car's engine
   easter_egg,      // the picture plays on every client
   trap_unused,     // declared on the teleport trap, never sent
+  safe_zone,       // the master clears the monsters on every client
+  death,           // a player's death and revive
+  held_item,       // drops of the camera device and the flashlight, the light follower
 };
 
 struct RemoteCall {
@@ -102,7 +113,8 @@ inline constexpr std::string_view kStartEngineCall = "StartEnginePun";
 inline constexpr std::size_t kRemoteCallCount = kClaimCalls.size() + 2 * kPartCount + kCarInstallCalls.size() +
                                                 kCarRemovalCalls.size() + kStandInstallCalls.size() +
                                                 kSeatOccupancyCalls.size() + kSeatFigureCalls.size() +
-                                                2 * kOpenings.size() + 1 + 1 + ambient::kTrapReceivers.size();
+                                                2 * kOpenings.size() + 1 + 1 + ambient::kTrapReceivers.size() + 1 +
+                                                vitals::kCalls.size() + held::kHeldCalls.size() - 1;
 
 // Every remote call the car assembly and the ambient world send or receive, grouped.
 inline constexpr std::array<RemoteCall, kRemoteCallCount> kRemoteCalls = [] {
@@ -124,6 +136,13 @@ inline constexpr std::array<RemoteCall, kRemoteCallCount> kRemoteCalls = [] {
   add(kStartEngineCall, CallGroup::engine_start, Receiver::MissionComplite);
   add(ambient::kPlayAnimCall, CallGroup::easter_egg, Receiver::funpashalka);
   for (auto c : ambient::kTrapReceivers) add(c, CallGroup::trap_unused, Receiver::BoxColliderT);
+  // The held items' "Drop" is a second receiver of the name, on the player's view.
+  add(safe_zone::kDropCall, CallGroup::safe_zone, Receiver::SafeZone);
+  for (auto c : vitals::kCalls) add(c, CallGroup::death, Receiver::healthPlayer);
+  // "Drop" already stands above, for the safe zones; the held drops are its second receiver.
+  for (const auto& c : held::kHeldCalls)
+    if (c.name != safe_zone::kDropCall)
+      add(c.name, c.int_arg ? CallGroup::claim : CallGroup::held_item, Receiver::held_item, c.int_arg);
   return all;
 }();
 

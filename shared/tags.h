@@ -34,6 +34,10 @@ inline constexpr std::string_view CameraTarget = "CameraTarget";
 inline constexpr std::string_view GroupCameraTarget = "GroupCameraTarget";
 inline constexpr std::string_view GameController = "GameController";  // the offline delivery point
 
+// Hazards: the safe zones clear monsters by this tag; the page hunt counts pages by the other.
+inline constexpr std::string_view Zombie = "Zombie";
+inline constexpr std::string_view lostPage = "lostPage";
+
 // Loose parts lying free.
 inline constexpr std::string_view Czulindr = "Czulindr";
 inline constexpr std::string_view Crunk = "Crunk";
@@ -144,6 +148,8 @@ inline constexpr std::string_view PickEngine = "PickEngine";
 inline constexpr std::string_view CanLight = "CanLight";
 inline constexpr std::string_view CanGrab = "CanGrab";
 inline constexpr std::string_view DropGrab = "DropGrab";
+inline constexpr std::string_view DropLight = "DropLight";
+inline constexpr std::string_view Cameraoff = "Cameraoff";
 }  // namespace tag
 
 // What a tag says about the object carrying it; a tag can have several roles.
@@ -157,6 +163,7 @@ enum TagRole : std::uint16_t {
   kExitMarker = 1 << 6,    // where a player leaving a seat is put
   kSetAtRunTime = 1 << 7,  // code assigns the tag while the game runs
   kOtherUse = 1 << 8,      // another subsystem uses the same tag for another object
+  kHazard = 1 << 9,        // monsters and pages, found or destroyed by tag
 };
 
 struct TagInfo {
@@ -191,6 +198,8 @@ inline constexpr std::array kTags{
     TagInfo{tag::CameraTarget, kSharedObject},
     TagInfo{tag::GroupCameraTarget, kSharedObject},
     TagInfo{tag::GameController, kSharedObject},
+    TagInfo{tag::Zombie, kHazard},
+    TagInfo{tag::lostPage, kHazard},
     // Loose parts lying free.
     TagInfo{tag::Czulindr, kLoosePart},
     TagInfo{tag::Crunk, kLoosePart},
@@ -295,6 +304,8 @@ inline constexpr std::array kTags{
     TagInfo{tag::CanLight, kSharedObject | kSetAtRunTime | kOtherUse},
     TagInfo{tag::CanGrab, kSetAtRunTime | kOtherUse},
     TagInfo{tag::DropGrab, kSetAtRunTime | kOtherUse},
+    TagInfo{tag::DropLight, kSetAtRunTime},
+    TagInfo{tag::Cameraoff, kSetAtRunTime},
 };
 
 // The tag's row, or nullptr for a tag outside the table.

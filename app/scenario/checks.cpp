@@ -36,6 +36,7 @@ void Executor::expect(const Command& c) {
 
 void Executor::expect_log(const Command& c) {
   const auto& a = c.args;
+  if (a[1].text == "count" && !a[1].quoted) return expect_log_count(c);
   const bool want = a[1].text == "contains";
   const bool has = session_->world(c.client).log().contains(a[2].text);
   if (has != want)

@@ -88,6 +88,9 @@ class Executor {
   void expect_played(const Command& c);
   void expect_cursor(const Command& c);
 
+  // The held items' reach (held_commands.cpp).
+  void act_place_ahead(const Command& c);
+
   // The menus' checks (menu_commands.cpp).
   void expect_quit(const Command& c);
   void expect_state(const Command& c);
@@ -95,12 +98,21 @@ class Executor {
   void expect_oneshots(const Command& c);
   void expect_opened(const Command& c);
   void expect_quality(const Command& c);
+  // Dragging a list (drag_commands.cpp).
+  void act_drag(const Command& c);
+  // Checks of the front end's screens (screen_commands.cpp).
+  void expect_animated(const Command& c);
+  void expect_file(const Command& c);
+  void expect_mixer(const Command& c);
 
   // Adverts on the stand-in ad network (ads_commands.cpp).
   static bool ad_ok(const Command& c, std::string& e);
   static bool expect_ad_ok(const Command& c, std::string& e);
   void act_ad(const Command& c);
   void expect_ad(const Command& c);
+  // The immediate interface's last repaint and log line counts (gui_checks.cpp).
+  void expect_gui(const Command& c);
+  void expect_log_count(const Command& c);
 
   // Voice: a client's capture source and what it hears (voice_commands.cpp).
   static bool voice_ok(const Command& c, std::string& e);

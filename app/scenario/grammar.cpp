@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "app/scenario/executor.h"
+#include "app/scenario/gui_checks.h"
 #include "app/scenario/targets.h"
 #include "app/scenario/values.h"
 #include "platform/core/clock.h"
@@ -50,6 +51,16 @@ bool op_ok(const Token& t, std::string& e) {
 
 bool first_target_ok(const Command& c, std::string& e) { return target_ok(c.args[0], e); }
 
+// `drag C TARGET begin|end|by DX`
+bool drag_ok(const Command& c, std::string& e) {
+  if (!target_ok(c.args[0], e)) return false;
+  const std::string& phase = c.args[1].text;
+  if ((phase == "begin" || phase == "end") && c.args.size() == 2) return true;
+  if (phase == "by" && c.args.size() == 3) return float_ok(c.args[2], e, -100'000, 100'000);
+  e = "expected: drag C TARGET begin|end|by DX";
+  return false;
+}
+
 // A scene by name, or by an index small enough to be one.
 bool scene_name_ok(const Command& c, std::string& e) {
   const std::string& s = c.args[0].text;
@@ -90,6 +101,7 @@ bool expect_counter_ok(const Command& c, std::string& e) {
 
 bool expect_log_ok(const Command& c, std::string& e) {
   const auto& a = c.args;
+  if (a.size() > 1 && a[1].text == "count" && !a[1].quoted) return expect_log_count_ok(c, e);
   if (a.size() == 3 && (a[1].text == "contains" || a[1].text == "lacks")) return true;
   e = "expected: expect C log contains|lacks \"TEXT\"";
   return false;
@@ -276,6 +288,34 @@ bool gui_point_ok(const Command& c, std::string& e) {
   return float_ok(c.args[0], e, 0, 100'000) && float_ok(c.args[1], e, 0, 100'000);
 }
 
+// `expect C animated TARGET STATE [OP] COUNT`
+bool expect_animated_ok(const Command& c, std::string& e) {
+  const auto& a = c.args;
+  if (a.size() != 4 && a.size() != 5) {
+    e = "expected: expect C animated TARGET STATE [OP] COUNT";
+    return false;
+  }
+  return target_ok(a[1], e) && (a.size() == 4 || op_ok(a[3], e)) && int_ok(a.back(), e, 0, 1'000'000'000);
+}
+
+// `expect C file NAME exists|absent`
+bool expect_file_ok(const Command& c, std::string& e) {
+  const auto& a = c.args;
+  if (a.size() == 3 && (a[2].text == "exists" || a[2].text == "absent")) return true;
+  e = "expected: expect C file NAME exists|absent";
+  return false;
+}
+
+// `expect C mixer TARGET PARAMETER OP VALUE`
+bool expect_mixer_ok(const Command& c, std::string& e) {
+  const auto& a = c.args;
+  if (a.size() != 5) {
+    e = "expected: expect C mixer TARGET PARAMETER OP VALUE";
+    return false;
+  }
+  return target_ok(a[1], e) && op_ok(a[3], e) && float_ok(a[4], e, -1e9f, 1e9f);
+}
+
 // `expect C played TARGET [OP] COUNT`
 bool expect_played_ok(const Command& c, std::string& e) {
   const auto& a = c.args;
@@ -354,6 +394,12 @@ const std::array kGrammar{
     Grammar{"ping", action, true, 1, 1, "ping C MS", [](C c, S e) { return int_ok(c.args[0], e, 0, 100'000); }, &E::act_ping},
     // Adverts: the next outcome of one client's stand-in ad network (ads_commands.cpp).
     Grammar{"ad", action, true, 2, 3, "ad C interstitial|rewarded OUTCOME [SECONDS]", &E::ad_ok, &E::act_ad},
+    // Dragging a list.
+    Grammar{"drag", action, true, 2, 3, "drag C TARGET begin|end|by DX", drag_ok, &E::act_drag},
+    // The held items' reach.
+    Grammar{"place-ahead", action, true, 2, 2, "place-ahead C TARGET DISTANCE",
+            [](C c, S e) { return target_ok(c.args[0], e) && float_ok(c.args[1], e, 0.0f, 1000.0f); },
+            &E::act_place_ahead},
     // Voice: a client's capture source (voice_commands.cpp).
     Grammar{"voice", action, true, 3, 3, "voice C tone HZ AMPLITUDE", &E::voice_ok, &E::act_voice},
     Grammar{"expect", check, true, 1, -1, "expect C TARGET.property OP VALUE", expect_ok, &E::expect},
@@ -461,6 +507,13 @@ const std::array kExpectForms{
     ExpectForm{"quality.", "expect C quality.level|vsync|frame_rate|shadows OP VALUE", expect_quality_ok, &E::expect_quality},
     ExpectForm{"ad", "expect C ad interstitial|rewarded.loaded|.showing|.inits|.shows OP VALUE", &E::expect_ad_ok,
                &E::expect_ad},
+    // The front end's screens.
+    ExpectForm{"animated", "expect C animated TARGET STATE [OP] COUNT", expect_animated_ok, &E::expect_animated},
+    ExpectForm{"file", "expect C file NAME exists|absent", expect_file_ok, &E::expect_file},
+    ExpectForm{"mixer", "expect C mixer TARGET PARAMETER OP VALUE", expect_mixer_ok, &E::expect_mixer},
+    // The immediate interface's last repaint (gui_checks.cpp); `log count` rides on the log row.
+    ExpectForm{"gui", "expect C gui \"TEXT\".PROPERTY OP VALUE | \"TEXT\" shown|absent | count KIND OP N", expect_gui_ok,
+               &E::expect_gui},
     ExpectForm{"voice", "expect C voice N.speaking|.decoded|.concealed|.dropped|sent OP VALUE", &E::expect_voice_ok,
                &E::expect_voice},
     ExpectForm{"lines", "expect C lines TARGET OP N", &E::expect_lines_ok, &E::expect_lines},

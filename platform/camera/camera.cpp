@@ -13,6 +13,7 @@ void Camera::describe(TypeBuilder<Camera>& t) {
   t.field("farClip", &Camera::farClip);
   t.field("cullingMask", &Camera::cullingMask);
   t.field("depth", &Camera::depth);
+  t.field("backgroundColor", &Camera::backgroundColor);
 }
 
 static bool valid_layer(int layer) { return layer >= 0 && layer < 32; }

@@ -20,6 +20,7 @@ class Camera : public Component {
   float farClip = 1000;
   int cullingMask = -1;    // bit n shows layer n
   int depth = 0;
+  Color backgroundColor{0.19f, 0.3f, 0.47f, 0};  // what a frame shows where nothing is drawn
 
   bool shows_layer(int layer) const;
   void show_layer(int layer);

@@ -17,6 +17,7 @@ class NavAgent : public Component {
     t.field("turnSpeed", &NavAgent::turnSpeed);
     t.field("stoppingDistance", &NavAgent::stoppingDistance);
     t.field("faceTravel", &NavAgent::faceTravel);
+    t.field("isStopped", &NavAgent::stopped_);
   }
   float speed = 3.5f;
   float turnSpeed = 120.0f;  // degrees per second

@@ -1,6 +1,7 @@
 #include "platform/nav/register.h"
 
 #include "platform/core/reflection.h"
+#include "platform/nav/monster_ai.h"
 #include "platform/nav/nav_agent.h"
 #include "platform/nav/nav_settings.h"
 
@@ -10,6 +11,7 @@ void register_nav_types() {
   auto& r = TypeRegistry::instance();
   r.add<NavSettings>();
   r.add<NavAgent>();
+  r.add<MonsterAi>();
 }
 
 }  // namespace wy

@@ -91,7 +91,7 @@ template <class IO> void fields(IO& io, SetNickname& m) { io(m.nickname); }
 template <class IO> void fields(IO& io, VoiceFrame& m) { io(m.sender); io(m.sequence); io(m.data); }
 template <class IO> void fields(IO& io, SetMaster& m) { io(m.actor); }
 template <class IO> void fields(IO& io, SetLevel& m) { io(m.sender); io(m.level); }
-template <class IO> void fields(IO& io, Rpc& m) { io(m.sender); io(m.level); io(m.view); io(m.method); io(m.arg); io(m.buffered); }
+template <class IO> void fields(IO& io, Rpc& m) { io(m.sender); io(m.level); io(m.view); io(m.method); io(m.arg); io(m.buffered); io(m.slot); }
 template <class IO> void fields(IO& io, Instantiate& m) { io(m.sender); io(m.level); io(m.resource); io(m.position); io(m.rotation); io(m.views); }
 template <class IO> void fields(IO& io, Stream& m) { io(m.sender); io(m.level); io(m.view); io(m.sections); }
 template <class IO> void fields(IO& io, OwnershipChange& m) { io(m.sender); io(m.view); io(m.owner); }

@@ -14,7 +14,7 @@
 
 namespace wy::net {
 
-constexpr uint8_t kProtocolVersion = 1;
+constexpr uint8_t kProtocolVersion = 2;
 
 // Where an operation went wrong, as the relay reports it.
 enum class Op : uint8_t { create_room = 1, join_room = 2, join_random = 3 };
@@ -54,6 +54,9 @@ struct Rpc {
   std::string method;
   Arg arg;
   bool buffered = false;
+  // A buffered call naming a slot (non-zero) replaces the cached call of the same view and
+  // slot: the relay keeps only the newest of them for joiners.
+  int slot = 0;
   bool operator==(const Rpc&) const = default;
 };
 struct Instantiate {

@@ -86,7 +86,9 @@ class Network : public Service {
   // ---- views, calls, instantiate
   NetworkView* find_view(int view_id) const;  // views on inactive objects included
   // Runs the receivers on this client at once, then on every other client on arrival.
-  bool rpc(NetworkView& view, std::string_view method, RpcTarget target, const Arg& arg = {});
+  // A buffered call with a cache slot (non-zero) replaces the room's cached call of the same
+  // view and slot, so repeated state changes of one thing leave one event for joiners.
+  bool rpc(NetworkView& view, std::string_view method, RpcTarget target, const Arg& arg = {}, int cache_slot = 0);
   // The actor whose call is running (this client's own for an inline call); 0 outside one.
   int rpc_sender() const { return rpc_sender_; }
   // A clone of the named template, created here at once and owned by this client, and on

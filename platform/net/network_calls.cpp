@@ -34,7 +34,7 @@ void Network::run_receivers(NetworkView& view, std::string_view method, const Ar
   rpc_sender_ = outer;
 }
 
-bool Network::rpc(NetworkView& view, std::string_view method, RpcTarget target, const Arg& arg) {
+bool Network::rpc(NetworkView& view, std::string_view method, RpcTarget target, const Arg& arg, int cache_slot) {
   if (!view.registered_) {
     world_.log().warn("network: call \"{}\" on {}: the view is not networked", method, view.object().path());
     return false;
@@ -42,7 +42,8 @@ bool Network::rpc(NetworkView& view, std::string_view method, RpcTarget target, 
   if (!check_receiver(view.object(), method, arg)) return false;
   // Sent before it runs here, so calls that its receivers send follow it on the wire too.
   if (online_room())
-    send(net::Rpc{0, current_level(), view.id_, std::string(method), arg, target == RpcTarget::all_buffered});
+    send(net::Rpc{0, current_level(), view.id_, std::string(method), arg, target == RpcTarget::all_buffered,
+                  target == RpcTarget::all_buffered ? cache_slot : 0});
   else if (!offline_)
     world_.log().info("network: call \"{}\" outside a room runs here only", method);
   run_receivers(view, method, arg, offline_ || in_room() ? local_actor_ : 0);

@@ -27,8 +27,8 @@ bool NetworkView::is_mine() const {
   return net && net->is_mine(*this);
 }
 
-bool NetworkView::rpc(std::string_view method, RpcTarget target, const Arg& arg) {
-  return world().get<Network>().rpc(*this, method, target, arg);
+bool NetworkView::rpc(std::string_view method, RpcTarget target, const Arg& arg, int cache_slot) {
+  return world().get<Network>().rpc(*this, method, target, arg, cache_slot);
 }
 
 void NetworkView::request_ownership() { world().get<Network>().request_ownership(*this); }

@@ -33,7 +33,7 @@ class NetworkView : public Component {
   bool is_mine() const;
   Ownership ownership_option() const;
 
-  bool rpc(std::string_view method, RpcTarget target, const Arg& arg = {});
+  bool rpc(std::string_view method, RpcTarget target, const Arg& arg = {}, int cache_slot = 0);
   // Takeover views move at once; request views ask the owner's side; fixed views refuse.
   void request_ownership();
   // From the owner's side (or any client for a scene view): hand the view to `actor`.

@@ -44,6 +44,7 @@ struct Cached {
   int root_view;  // for instantiations: their first view; 0 otherwise
   std::vector<int> views;  // views the event touches, for dropping with a destroy
   Packet packet;
+  int slot = 0;  // a buffered call's cache slot; 0 for none
 };
 
 struct Member {
@@ -337,7 +338,11 @@ struct Relay::Impl {
       return "";
     };
     room_event(id, c, m, "call", check, [&](Room& r, const Packet& p) {
-      if (m.buffered) r.cache.push_back({c.actor, 0, {m.view}, p});
+      if (!m.buffered) return;
+      // One event per view and slot: the newest replaces the older, at the end (send order).
+      if (m.slot != 0)
+        std::erase_if(r.cache, [&](const Cached& e) { return e.slot == m.slot && e.views == std::vector<int>{m.view}; });
+      r.cache.push_back({c.actor, 0, {m.view}, p, m.slot});
     });
   }
 

@@ -49,6 +49,7 @@ class Button : public Component, public PointerHandler {
   bool press();
 
   void on_create() override;
+  bool takes_drags() const override { return false; }
 
  private:
   PersistentCalls persistent() const;

@@ -11,7 +11,9 @@ GuiEvents::GuiEvents(World& world) : world_(world) {
     events.push_back(GuiEvent{});
     for (auto& e : events) {
       current_ = &e;
+      pass_begins_.emit(e);
       run_pass();
+      pass_ends_.emit(e);
     }
     current_ = nullptr;
   });

@@ -24,6 +24,9 @@ class PointerHandler {
   virtual void on_begin_drag(const PointerEvent&) {}
   virtual void on_drag(const PointerEvent&) {}
   virtual void on_end_drag(const PointerEvent&) {}
+  // False for handlers that only take presses: a drag begun on them goes to the nearest
+  // ancestor that takes drags (a list the button sits in), when there is one.
+  virtual bool takes_drags() const { return true; }
 };
 
 }  // namespace wy

@@ -6,7 +6,9 @@
 #include "platform/ui/input_field.h"
 #include "platform/ui/joystick.h"
 #include "platform/ui/label.h"
+#include "platform/ui/scroll_view.h"
 #include "platform/ui/slider.h"
+#include "platform/ui/state_fade.h"
 
 namespace wy {
 
@@ -23,6 +25,9 @@ void register_ui_types() {
   r.add<RichInputField>();
   r.add<Slider>();
   r.add<Joystick>();
+  r.add<ScrollView>();
+  r.add<DragEvents>();
+  r.add<StateFade>();
 }
 
 }  // namespace wy

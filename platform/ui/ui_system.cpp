@@ -43,6 +43,16 @@ SceneObject* pointer_target_for(SceneObject* hit) {
   return nullptr;
 }
 
+// Where a drag begun on `pressed` goes: the first object from it upward with an active handler
+// that takes drags; `pressed` itself when none does (a lone button still sees its drag).
+SceneObject* drag_target_for(SceneObject* pressed) {
+  for (SceneObject* o = pressed; o; o = o->parent())
+    for (const auto& c : o->components())
+      if (auto* h = dynamic_cast<PointerHandler*>(c.get()); h && c->is_active_and_enabled() && h->takes_drags())
+        return o;
+  return pressed;
+}
+
 UiSystem::UiSystem(World& w) : world_(w) {
   input_ = w.get<Input>().events().connect([this](const InputEvent& e, InputOutcome* out) { on_input_event(e, out); });
 }
@@ -217,10 +227,11 @@ void UiSystem::pointer_move(int id, Vec2 pos) {
   const PointerEvent ev = make_event(*p, pos, delta);
   if (!p->dragging && (pos - p->press_position).length() >= drag_threshold) {
     p->dragging = true;
-    deliver(target, "on_begin_drag", [&](PointerHandler& h) { h.on_begin_drag(ev); });
+    p->drag_target = ObjectRef(drag_target_for(target));
+    deliver(p->drag_target.get(), "on_begin_drag", [&](PointerHandler& h) { h.on_begin_drag(ev); });
   }
   if ((p = pointer(id)) && p->dragging)
-    deliver(target, "on_drag", [&](PointerHandler& h) { h.on_drag(ev); });
+    deliver(p->drag_target.get(), "on_drag", [&](PointerHandler& h) { h.on_drag(ev); });
 }
 
 void UiSystem::pointer_up(int id, Vec2 pos, bool cancelled) {
@@ -231,10 +242,11 @@ void UiSystem::pointer_up(int id, Vec2 pos, bool cancelled) {
   SceneObject* target = p.target.get();
   const PointerEvent ev = make_event(p, pos, pos - p.last);
   deliver(target, "on_pointer_up", [&](PointerHandler& h) { h.on_pointer_up(ev); });
-  // A click: released over the object that took the press.
-  if (!cancelled && target && pointer_target_for(ev.object_under.get()) == target)
+  // A click: released over the object that took the press, unless a list took the drag.
+  const bool drag_went_up = p.dragging && p.drag_target.get() != target;
+  if (!cancelled && !drag_went_up && target && pointer_target_for(ev.object_under.get()) == target)
     if (Button* b = target->get_component<Button>()) b->press();
-  if (p.dragging) deliver(p.target.get(), "on_end_drag", [&](PointerHandler& h) { h.on_end_drag(ev); });
+  if (p.dragging) deliver(p.drag_target.get(), "on_end_drag", [&](PointerHandler& h) { h.on_end_drag(ev); });
 }
 
 }  // namespace wy

@@ -50,6 +50,7 @@ class UiSystem {
     Vec2 press_position{};
     Vec2 last{};
     bool dragging = false;
+    ObjectRef drag_target;  // the press target, or the ancestor a drag went to
   };
   void pointer_down(int id, Vec2 pos);
   void pointer_move(int id, Vec2 pos);
@@ -68,5 +69,6 @@ class UiSystem {
 // The object that takes pointer events for a hit object: it or its nearest ancestor with an
 // active pointer-handling component; null when none.
 SceneObject* pointer_target_for(SceneObject* hit);
+SceneObject* drag_target_for(SceneObject* pressed);
 
 }  // namespace wy

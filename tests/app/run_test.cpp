@@ -259,6 +259,25 @@ TEST(ScenarioRun, TouchesAndTapsReachWidgetsAndWorldObjects) {
   expect_failure(r, 5, {"neither a widget nor an object with a collider"});
 }
 
+// An object placed ahead of the camera sits at the screen's centre, its box's near face at the
+// distance along the centre tap ray; an object without a box cannot be placed.
+TEST(ScenarioRun, PlaceAheadPutsTheBoxOnTheCentreTapRay) {
+  std::vector<std::string> trace;
+  RunResult r = run("place-ahead 1 Crate 2.5\ntap 1 Crate\nframes 1\n", false, &trace);
+  EXPECT_TRUE(r.passed) << r.message;
+  bool placed = false, centred = false;
+  for (const auto& l : trace) {
+    placed = placed || l.find("/Crate placed 2.50 along client 1's centre tap ray") != std::string::npos;
+    centred = centred || l.find("/Crate is at (960.0, 540.0)") != std::string::npos;
+  }
+  EXPECT_TRUE(placed);
+  EXPECT_TRUE(centred);
+  expect_failure(run("place-ahead 1 Spawns 2\n", false), 5, {"has no box collider to place"});
+  r = run("place-ahead 1 Crate -1\n", false);  // refused before anything runs
+  EXPECT_FALSE(r.passed);
+  EXPECT_EQ(r.message.rfind("parse: ", 0), 0u) << r.message;
+}
+
 TEST(ScenarioRun, SetPoseCallComponentPresenceAndCounts) {
   RunResult r = run(
       "set 1 Crate.position 1,2,3\nexpect 1 Crate.position ~= 1,2,3\nexpect 2 Crate.position ~= 0,0.5,6\n"
@@ -366,6 +385,13 @@ TEST(ScenarioRun, MenuChecksReadTheQuitRequestStatesSoundsLinksAndQuality) {
     EXPECT_FALSE(r.passed) << c.line;
     EXPECT_NE(r.message.find(c.message), std::string::npos) << c.line << ": " << r.message;
   }
+}
+
+TEST(ScenarioRun, DragReachesPointerHandlersOnly) {
+  RunResult r = run("drag 1 MoveStick begin\ndrag 1 MoveStick by -40\ndrag 1 MoveStick end\n");
+  EXPECT_TRUE(r.passed) << r.message;
+  r = run("drag 1 Crate begin\n");
+  expect_failure(r, 5, {"takes no drags"});
 }
 
 TEST(ScenarioRun, SaveFileChecks) {

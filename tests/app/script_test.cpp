@@ -147,6 +147,18 @@ TEST(ScenarioParse, ErrorsNameTheLine) {
       {"expect 1 played @ghost 1", "unknown target \"@ghost\""},
       {"expect 1 cursor != system", "expected: expect C cursor == NAME|system"},
       {"expect 1 cursor ==", "expected: expect C cursor == NAME|system"},
+      {"drag 1 List", "expected: drag C TARGET begin|end|by DX"},
+      {"drag 1 List by", "expected: drag C TARGET begin|end|by DX"},
+      {"drag 1 List begin 5", "expected: drag C TARGET begin|end|by DX"},
+      {"drag 1 List by far", "expected a number from"},
+      {"drag 1 @ghost begin", "unknown target \"@ghost\""},
+      {"expect 1 animated Window", "expected: expect C animated TARGET STATE [OP] COUNT"},
+      {"expect 1 animated Window In = 1", "expected an operator"},
+      {"expect 1 animated Window In often", "expected a whole number"},
+      {"expect 1 file shot.png", "expected: expect C file NAME exists|absent"},
+      {"expect 1 file shot.png maybe", "expected: expect C file NAME exists|absent"},
+      {"expect 1 mixer Mixer volume == loud", "expected a number"},
+      {"expect 1 mixer Mixer volume", "expected: expect C mixer TARGET PARAMETER OP VALUE"},
   };
   for (const auto& c : cases) {
     auto r = parse_script(std::string("room 2\n") + c.body + "\n", "t.scn");

@@ -76,9 +76,10 @@ TEST_F(WorldTest, PlayerSpawnerListsEveryCharacterLook) {
   ASSERT_TRUE(pm);
   const auto* spawner = pm->get_component<game::PlayerManager>();
   ASSERT_TRUE(spawner);
-  ASSERT_EQ(spawner->AllCharacters.size(), 2u);
+  ASSERT_EQ(spawner->AllCharacters.size(), 3u);
   EXPECT_EQ(spawner->AllCharacters[0].resource, "NetTemplates/Character0");
   EXPECT_EQ(spawner->AllCharacters[1].resource, "NetTemplates/Character1");
+  EXPECT_EQ(spawner->AllCharacters[2].resource, "NetTemplates/Character2");
   EXPECT_TRUE(pm->get_component<wy::NetworkView>());
   world().destroy_immediate(*pm);
 }

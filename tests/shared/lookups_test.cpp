@@ -99,6 +99,7 @@ TEST(RemoteCallLookup, FindsGroupReceiverAndArgument) {
   EXPECT_EQ(find_remote_call("PUNCloseDoor2")->group, CallGroup::door);
   EXPECT_EQ(find_remote_call("StartEnginePun")->group, CallGroup::engine_start);
   EXPECT_EQ(find_remote_call("playAnim")->receiver, Receiver::funpashalka);
+  EXPECT_EQ(find_remote_call("Drop")->group, CallGroup::safe_zone);
   EXPECT_EQ(find_remote_call("SetNullAsParent")->group, CallGroup::trap_unused);
   EXPECT_EQ(find_remote_call("startenginepun"), nullptr);
 }

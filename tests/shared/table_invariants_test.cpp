@@ -229,7 +229,7 @@ TEST(Tags, EveryTagTheTablesUseIsListed) {
 
 TEST(RemoteCalls, NamesAreUniqueAndGroupsConsistent) {
   expect_unique(kRemoteCalls, [](const RemoteCall& c) { return c.name; }, "remote call");
-  EXPECT_EQ(kRemoteCalls.size(), 211u);
+  EXPECT_EQ(kRemoteCalls.size(), 220u);
 
   // Each relay sends exactly the fit events of the parts it turns into fitted models.
   std::set<std::string_view> car(kCarInstallCalls.begin(), kCarInstallCalls.end());

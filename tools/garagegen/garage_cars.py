@@ -16,6 +16,7 @@ SHAFTS = [("DriveshaftLDummy", "Driveshaft L", "DriveshaftL", (-0.35, -0.4, 0.0)
           ("DriveshaftRDummy", "Driveshaft R", "DriveshaftR", (0.35, -0.4, 0.0)),
           ("DriveshaftRWDDummy", None, None, (0.0, -0.4, -1.0))]
 LAYER_RAY_SKIP = 2
+LIGHTS = [("Stop Light Left", -1), ("Stop Light Right", 1), ("Reverse Light Left", -1), ("Reverse Light Right", 1)]
 
 
 class Car:
@@ -58,7 +59,7 @@ def rig(name, at, mass):
         car.by_name[f"ArmDummy_{corner}"] = arm
         wheels.append({"wheelLocation": corner, "WheelCollider": CompRef(wc, "WheelCollider"),
                        "steering": sz > 0, "handbrake": sz < 0, "HubDummy": Ref(hub), "ArmDummy": Ref(arm),
-                       "WCRotationHolder": Ref(holder), "SkidParticle": CompRef(skid, "ParticleEffect")})
+                       "WCRotationHolder": Ref(holder)})
     record = {}
     # The shafts and the steering wheel hang from their dummies: those sit inside their group's
     # root, so the checks that walk the root still find the parts.
@@ -70,15 +71,28 @@ def rig(name, at, mass):
     car.by_name["SteeringWheelDummy"] = car.by_name["Body"].child(Obj("SteeringWheelDummy", pos=STEERING_DUMMY))
     car.by_name["BeamAxleDummy"] = root.child(Obj("BeamAxleDummy", pos=BEAM_AXLE_DUMMY))
     eye = root.child(Obj("CameraDriverPosition", pos=(-0.35, 1.35, 0.0)))
-    for light in ("Stop Lights", "Reverse Lights"):
-        root.child(Obj(light, active=False, pos=(0.0, 0.8, -2.1))).add("Light")
+    lights = {}
+    for light, side in LIGHTS:
+        lights[light] = root.child(Obj(light, active=False, pos=(side * 0.6, 0.9, -2.15)))
+        lights[light].add("Light")
     exhaust = root.child(Obj("Exhaust", pos=(0.4, 0.3, -2.1)))
-    exhaust.child(Obj("Exhaust Smoke")).add("ParticleEffect", playOnCreate=True)
-    root.child(Obj("Engine Sound")).add("SoundSource", clip="garage_engine", loop=True)
-    root.child(Obj("Skid Sound")).add("SoundSource", clip="garage_skid", loop=True)
-    # The registry first: the car's other scripts read what its ticks leave.
+    exhaust.add("ParticleEffect")
+    exhaust.child(Obj("Exhaust Smoke")).add("ParticleEffect")
+    sounds = {}
+    for sound, clip in (("Engine Sound", "garage_engine"), ("Skid Sound", "garage_skid")):
+        sounds[sound] = root.child(Obj(sound))
+        sounds[sound].add("SoundSource", clip=clip, loop=True)
+    # The registry first: the car's other scripts read what its ticks leave; then the driving,
+    # then the animation of what the driving moved.
     root.components.insert(1, _registry(name, wheels, record, car, eye))
-    # The driving controller goes between the registry and the animation once it exists.
+    root.add("CarController", Speedometer="Gauges/Speedometer", Tahometer="Gauges/Tachometer", Pointer="Gauges/Needle",
+             ExhaustParticle=CompRef(exhaust, "ParticleEffect"), SkidParticles=CompRef(skid, "ParticleEffect"),
+             MaxSteeringAngle=25.0, AirResistanceCoefficient=0.01, HandbrakeSidewaysFriction=0.8,
+             AntirollBarForce=1000.0, IdleRpm=800.0, MaxRpm=6000.0, IncreaseGearRpm=5000.0, DecreaseGearRpm=2000.0,
+             LeftStoplight=Ref(lights["Stop Light Left"]), RightStoplight=Ref(lights["Stop Light Right"]),
+             LeftReverselight=Ref(lights["Reverse Light Left"]), RightReverselight=Ref(lights["Reverse Light Right"]),
+             EngineSound=CompRef(sounds["Engine Sound"], "SoundSource"),
+             skidSound=CompRef(sounds["Skid Sound"], "SoundSource"))
     root.add("AnimatedCarParts")
     return car
 

@@ -42,16 +42,21 @@ def shop(sedan):
     s = Obj("Shop")
     hangs = sedan.parts
     items = [
-        body("Roof Rack", "RoofRack", 12, (0.0, 0.0, 0.0), (1.2, 0.1, 1.4), depends=[hangs["Sedan Body"]], Price=1200),
-        body("Racing Seat", "DriverSeat", 10, (0.0, 0.0, 0.0), (0.5, 0.6, 0.5), material="Fabric", Price=8500),
-        body("Pickup Hood", "Hood", 15, (0.0, 0.0, 0.0), (1.5, 0.08, 1.2), car="Pickup", Price=900),
-        engine("Turbo Compressor", "Compressor", 15, Price=3000, AddPower=True, AddingPower=200),
-        engine("Gearbox 1-speed", "GearBox", 30, Price=500, GearRatios=[3.0], TopGear=4.0),
-        engine("Rear Driveshaft", "DriveshaftRWD", 8, Price=400),
+        body("Roof Rack", "RoofRack", 12, (0.0, 0.0, 0.0), (1.2, 0.1, 1.4), depends=[hangs["Sedan Body"]], Price=1200,
+             Description="A steel rack for the roof: luggage, boards, spare wheels."),
+        body("Racing Seat", "DriverSeat", 10, (0.0, 0.0, 0.0), (0.5, 0.6, 0.5), material="Fabric", Price=8500,
+             Description="A light bucket seat that holds the driver in the corners."),
+        body("Pickup Hood", "Hood", 15, (0.0, 0.0, 0.0), (1.5, 0.08, 1.2), car="Pickup", Price=900,
+             Description="The pickup's hood, straight from the factory."),
+        engine("Turbo Compressor", "Compressor", 15, Price=3000, AddPower=True, AddingPower=200,
+               Description="Forces more air into the engine: 50 hp more."),
+        engine("Gearbox 1-speed", "GearBox", 30, Price=500, GearRatios=[3.0], TopGear=4.0,
+               Description="A single gear: simple, short, loud."),
+        engine("Rear Driveshaft", "DriveshaftRWD", 8, Price=400, Description="Carries the drive to the rear axle."),
     ]
     for corner, offset in (("FL", -5), ("FR", 5), ("RL", -5), ("RR", 5)):
         items.append(suspension(f"Spacer {corner}", "Wider", 1, corner, depends=[hangs[f"Brake Disk {corner}"]],
-                                Price=250, WiderOffset=offset))
+                                Price=250, WiderOffset=offset, Description="Puts the wheel 5 cm further out."))
     for item in items:
         item.active = False
         item.layer = PARTS_LAYER
@@ -73,6 +78,18 @@ def sounds():
                        ("Door Open Sound", "garage_door_open"), ("Door Close Sound", "garage_door_close")):
         s.child(Obj(name)).add("SoundSource", clip=clip)
     return s
+
+
+def screens():
+    """The screens' icons, swatches and styles. The shop background has no image, so the preview
+    camera's picture shows through it."""
+    return {"BodyIcon": "Icons/Body", "SuspIcon": "Icons/Suspension", "EngineIcon": "Icons/Engine",
+            "MountIcon": "Icons/Mount", "TuneIcon": "Icons/Tune", "PaintIcon": "Icons/Paint",
+            "BodyColorsIcons": ["Swatches/Red", "Swatches/Blue", "Swatches/White", "Swatches/Black"],
+            "BoxStyleForParts": {"name": "PartRow", "alignment": "MiddleLeft", "font_size": 14, "background": "box"},
+            "LabelStyleForDescription": {"name": "PartDescription", "alignment": "UpperLeft", "font_size": 16},
+            "BoxStyleForBackground": {"name": "ShopBackground", "alignment": "UpperCenter", "font_size": 24,
+                                      "background": ""}}
 
 
 def scene():
@@ -99,7 +116,8 @@ def scene():
              MountSound=snd["Mount Sound"], unMountSound=snd["Unmount Sound"], ErrorSound=snd["Error Sound"],
              Buy=snd["Buy Sound"], Spray=snd["Spray Sound"], DoorOpenSound=snd["Door Open Sound"],
              DoorCloseSound=snd["Door Close Sound"],
-             MountCursor="Cursors/Mount", TuneCursor="Cursors/Tune", PaintCursor="Cursors/Paint")
+             MountCursor="Cursors/Mount", TuneCursor="Cursors/Tune", PaintCursor="Cursors/Paint",
+             **screens())
     main.add("CamControl", DistanceCam=3.5, target=Ref(garage_point))
     roots = [main, preview, dummy, garage_point, race_point, floor(), the_shop, the_garage, the_cars, the_sounds]
     return document(roots)

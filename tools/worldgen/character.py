@@ -1,5 +1,7 @@
 """The player character templates (the list `AllCharacters`), network-instantiated."""
 
+import frontscreens
+import held
 import layout
 import pause
 import vitals
@@ -30,9 +32,9 @@ HAND_ANCHOR = (0.35, -0.5, 0.5)
 SECOND_ANCHOR = (-0.35, -0.45, 0.6)
 
 # Every look a player may have; PlayerManager lists them all as `AllCharacters`.
-TEMPLATES = ["Character0", "Character1"]
+TEMPLATES = ["Character0", "Character1", "Character2"]
 # The body material of each look.
-LOOKS = {"Character0": "Character", "Character1": "Character1"}
+LOOKS = {"Character0": "Character", "Character1": "Character1", "Character2": "Character2"}
 
 
 # The controller asset's parameters: the walking floats, the look turn and the jump trigger.
@@ -92,6 +94,7 @@ def build(name):
     ray = cam.child(Obj("rayGame", pos=RAY_ORIGIN))
     hand = cam.child(Obj("headtarget", pos=HAND_ANCHOR))
     second = cam.child(Obj("ZadTrigger3", pos=SECOND_ANCHOR))
+    held.wire(root, cam, name)
 
     body = root.child(Obj("Body"))
     parts = {}
@@ -120,6 +123,7 @@ def build(name):
     minimap.add("MinimapOverlay")
     cammap = root.child(Obj("Cammap", pos=(0.0, 40.0, 0.0), rot=(90.0, 0.0, 0.0)))
     cammap.add("Camera", depth=-1, cullingMask=layout.without(layout.DIEPLAYER))
+    frontscreens.player_effects(cam, minimap, death[0])
 
     if built("MissionComplite"):
         root.add("MissionComplite", rayGame=Ref(ray), player=Ref(root), headtarget=Ref(hand),

@@ -43,6 +43,12 @@ def button(name, anchor, pos, tag=None, image_on=True, sprite="button", label=Tr
     return b
 
 
+def caption(b, text):
+    """Sets the fixed caption of a button made by `button`."""
+    b.children[0].components[-1].fields["text"] = text
+    return b
+
+
 def hold_button(name, anchor, pos, sprite):
     b = Obj(name)
     rect(b, anchor, pos, (150.0, 150.0))
@@ -71,7 +77,7 @@ def build(the_car):
     help_text.add("RichLabel", text="", fontSize=36.0)
 
     car = canvas("CanvasCar", tag="CanvasCar", enabled=False, order=1)
-    car.child(button("butt6", (1.0, 1.0), (-200.0, -400.0), tag="butt6", sprite="exit"))
+    car.child(caption(button("butt6", (1.0, 1.0), (-200.0, -400.0), tag="butt6", sprite="exit"), "Get out"))
     # The steering hold buttons double as the vehicle's own left and right controls.
     pedals = {
         "left_button": car.child(hold_button("SteerLeft", (0.0, 0.0), (200.0, 200.0), "left")),
@@ -89,7 +95,7 @@ def build(the_car):
             pedals[key].add(turn, charAnim=SceneRef(STEERING_ANIMATION, "Animator"))
 
     pas = canvas("CanvasPass", tag="CanvasPass", enabled=False, order=1)
-    pas.child(button("ButtPass2", (1.0, 1.0), (-200.0, -400.0), tag="ButtPass2", sprite="exit"))
+    pas.child(caption(button("ButtPass2", (1.0, 1.0), (-200.0, -400.0), tag="ButtPass2", sprite="exit"), "Get out"))
 
     cam = Obj("CarCamera", tag="CarCamera", pos=(layout.CAR[0], layout.CAR[1] + 3.0, layout.CAR[2] - 7.0))
     cam.add("Camera", depth=1, cullingMask=layout.without(layout.DIEPLAYER))

@@ -80,5 +80,6 @@ PROP_POINTS = [
     [(20.0, GROUND + 0.05, 20.0), (22.0, GROUND + 0.05, 14.0)],
     [(20.0, GROUND + 0.05, -4.0), (24.0, GROUND + 0.05, -8.0)],
 ]
-MONSTER_POINTS = [[(-40.0, GROUND, 40.0), (40.0, GROUND, 40.0)], [(-40.0, GROUND, -40.0), (40.0, GROUND, -40.0)]]
+# Outside the fence, clear of the shop's storage room.
+MONSTER_POINTS = [[(-40.0, GROUND, 40.0), (40.0, GROUND, 25.0)], [(-40.0, GROUND, -40.0), (40.0, GROUND, -40.0)]]
 AI_POINTS = [(-36.0, GROUND, 0.0), (36.0, GROUND, 0.0)]

@@ -1,6 +1,7 @@
 """The title (build-list index 0) and the main menu (index 4)."""
 
 import players as player_ui
+import frontscreens
 from built import built
 from hud import button, canvas, full_screen, rect
 from scenedata import CompRef, Obj, Ref
@@ -47,6 +48,7 @@ def title():
     if built("MenuButton"):
         single.add("MenuButton", SceneName="Menu")
         bind(single, single, "MenuButton", "ButtonClick", "Single player")
+    frontscreens.language_window(ui)
     frame_rate = Obj("FrameRate")
     if built("FPSUnlock"):
         frame_rate.add("FPSUnlock")
@@ -57,11 +59,16 @@ def main_menu():
     ui = canvas("CanvasMenu")
     ui.add("Animator", boolParameters=["isPlay"])  # launcher2 takes it from the canvas
     menu = Obj("Launcher")
-    cont = ui.child(_wide("Continue", (0.0, 300.0)))
-    new_game = ui.child(_wide("NewGame", (0.0, 150.0)))
-    multiplayer = ui.child(_wide("Multiplayer", (0.0, 0.0)))
-    news = ui.child(_wide("News", (0.0, -150.0)))
-    quit_button = ui.child(_wide("Quit", (0.0, -300.0)))
+    icon = ui.child(Obj("IconMenu"))
+    rect(icon, (0.0, 1.0), (200.0, -120.0), (300.0, 160.0))
+    icon.add("Image", sprite="logo")
+    buttons = ui.child(Obj("buttMenu"))
+    full_screen(buttons)
+    cont = buttons.child(_wide("Continue", (0.0, 300.0)))
+    new_game = buttons.child(_wide("NewGame", (0.0, 150.0)))
+    multiplayer = buttons.child(_wide("Multiplayer", (0.0, 0.0)))
+    news = buttons.child(_wide("News", (0.0, -150.0)))
+    quit_button = buttons.child(_wide("Quit", (0.0, -300.0)))
     panel = ui.child(Obj("NewGamePanel", active=False))
     full_screen(panel)
     panel.add("Image", color=[0.0, 0.0, 0.0, 0.8])
@@ -69,8 +76,7 @@ def main_menu():
     no = panel.child(_wide("No", (240.0, -100.0)))
     for o in player_ui.nickname((0.5, 1.0), (0.0, -120.0)):
         ui.child(o)
-    # The settings, character and language screens go here.
-    ui.child(Obj("Screens"))
+    screens = frontscreens.settings(ui, buttons, icon)
     if built("launcher2"):
         menu.add("launcher2", canvas=CompRef(ui, "Canvas"), buttonContinue=Ref(cont), newGamePanel=Ref(panel),
                  newsLink=NEWS_LINK)
@@ -87,4 +93,5 @@ def main_menu():
     frame_rate = Obj("FrameRate")
     if built("fpslock"):
         frame_rate.add("fpslock")
-    return [_room_manager(), frame_rate, menu, ui]
+    frontscreens.language_window(ui)  # last, so it draws over the screens
+    return [_room_manager(), frame_rate, menu, ui] + screens

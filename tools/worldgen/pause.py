@@ -6,6 +6,7 @@ must still open from there. The HUD objects it hides (`settiggg`, `chat1`, `voic
 stay on the player's canvas.
 """
 
+import frontscreens
 import layout
 from built import built
 from hud import button, full_screen, rect
@@ -74,6 +75,7 @@ def wire(root, ui_objects, voice, minimap):
     page = pp.child(Obj("settings123", active=False))
     full_screen(page)
     back = page.child(_labelled("Back", (0.0, -400.0), "Назад"))
+    frontscreens.pause_settings(page)
     saving = canvas.child(Obj("savingPanel", active=False))
     full_screen(saving)
     saving.add("Image", sprite="saving")

@@ -54,7 +54,7 @@ def global_chat():
                   timeCoolDown=GLOBAL_CHAT_COOL_DOWN)
         next(c for c in send.components if c.type == "Button").fields.update(
             onClickObjects=[Ref(panel)], onClickTypes=["worldChat228"], onClickMethods=["SendButton"])
-        send.children[0].components[-1].fields["text"] = ">"
+        send.children[0].components[-1].fields["text"] = "Send"
     return panel
 
 
@@ -89,7 +89,7 @@ def world(the_car, game_canvas):
                     ChatContent=CompRef(content, "RichLabel"))
         next(c for c in send.components if c.type == "Button").fields.update(
             onClickObjects=[Ref(manager)], onClickTypes=["ChatManager"], onClickMethods=["SubmitChat"])
-        send.children[0].components[-1].fields["text"] = ">"
+        send.children[0].components[-1].fields["text"] = "Send"
 
     steering = next(o for o in the_car.walk() if o.name == "SteeringAnimation")
     if built("animationPV"):

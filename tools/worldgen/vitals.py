@@ -3,7 +3,7 @@
 
 import layout
 from built import built
-from hud import button, canvas, full_screen, rect
+from hud import button, canvas, caption, full_screen, rect
 from scenedata import CompRef, Obj, Ref, SceneRef
 from shapes import looks, trigger_box
 
@@ -34,9 +34,9 @@ def _death_screen(root):
     screen.active = False
     root.child(screen)
     screen.add("Image", sprite="death_screen")
-    revive = screen.child(button("ButtonRevive", (0.5, 0.5), (-150.0, -200.0)))
-    leave = screen.child(button("ButtonExit", (0.5, 0.5), (150.0, -200.0)))
-    look = screen.child(button("ButtonDieCam", (0.5, 0.5), (0.0, -380.0)))
+    revive = screen.child(caption(button("ButtonRevive", (0.5, 0.5), (-150.0, -200.0)), "Revive"))
+    leave = screen.child(caption(button("ButtonExit", (0.5, 0.5), (150.0, -200.0)), "To menu"))
+    look = screen.child(caption(button("ButtonDieCam", (0.5, 0.5), (0.0, -380.0)), "Look around"))
     return screen, revive, leave, look
 
 

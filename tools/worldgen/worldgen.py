@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Generates the default world (scenes/world.json), the lobby (scenes/lobby.json), the title
-(scenes/title.json), the main menu (scenes/menu.json), the player
+(scenes/title.json), the main menu (scenes/menu.json), the page hunt (scenes/page-hunt.json), the player
 character templates and spawners (resources/NetTemplates/) and the lobby rows (resources/Lobby/).
 
     worldgen.py            write the files into the source tree
@@ -18,15 +18,20 @@ import sys
 sys.dont_write_bytecode = True  # run from the source tree; leave nothing behind in it
 
 import ambient
+import captions
 import car
 import character
+import frontscreens
 import economy
+import held
 import hud
 import players
 import layout
 import lobby
 import menus
+import monsters
 import parts
+import pagehunt
 import pause
 import save
 import spawning
@@ -34,9 +39,14 @@ import stand
 import tables
 import vitals
 import yard
-from scenedata import document, dumps, emit
+from scenedata import document as _document, dumps, emit
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
+
+
+def document(roots):
+    """Every generated tree's captions carry their localised labels."""
+    return _document(captions.localise(roots))
 
 
 def world():
@@ -64,16 +74,21 @@ def world():
     roots += ambient.build()
     roots += vitals.world()
     roots += pause.world(roots)
+    roots += frontscreens.world_effects()
+    roots += monsters.world()
+    roots += held.world()
     roots += players.world(the_car, interface[0])
     return document(roots)
 
 
 def outputs():
     files = {"scenes/world.json": world(), "scenes/lobby.json": document(lobby.build()),
-             "scenes/title.json": document(menus.title()), "scenes/menu.json": document(menus.main_menu())}
+             "scenes/title.json": document(menus.title()), "scenes/menu.json": document(menus.main_menu()),
+             "scenes/page-hunt.json": document(pagehunt.build())}
     for name in character.TEMPLATES:
         files[f"resources/NetTemplates/{name}.json"] = document([character.build(name)])
     files[f"resources/{vitals.FIGURE}.json"] = document([vitals.figure()])
+    files[f"resources/{monsters.ZOMBIE}.json"] = document([monsters.zombie()])
     files["resources/NetTemplates/PlayerManager.json"] = document([spawning.player_manager(character.TEMPLATES)])
     for k in range(1, len(spawning.SPAWNERS) + 1):
         files[f"resources/NetTemplates/{spawning.prop_name(k)}.json"] = document([spawning.prop(k)])

@@ -113,6 +113,29 @@ TEST_F(RelayRules, TheTrueSenderIsStampedAndScenesViewsTakeAnyMember) {
   EXPECT_EQ(std::get<Stream>(got[2]).sender, 2);
 }
 
+// A buffered call with a cache slot replaces the cached call of its view and slot and goes to
+// the end; other slots, other views and slotless calls stay, all in send order.
+TEST_F(RelayRules, CacheSlotsKeepTheNewestBufferedCallPerViewAndSlot) {
+  const int own = kViewsPerActor + 1;  // a's instantiated view
+  struct Send {
+    int view, slot;
+    const char* method;
+  };
+  const Send sends[] = {{own, 200, "Claim"}, {own, 201, "ClaimLight"}, {5, 200, "Scene"}, {own, 0, "Plain1"},
+                        {own, 200, "Drop"},  {own, 0, "Plain2"},       {own, 200, "Claim2"}};
+  for (const Send& s : sends) a.send(Rpc{0, -1, s.view, s.method, {}, true, s.slot});
+  a.send(Rpc{0, -1, own, "Unbuffered", {}, false, 200});  // a slot on a live call caches nothing
+  hub.pump();
+  RawClient late{hub.open()};
+  late.send(Hello{"1", "eu", "L"});
+  late.send(JoinRoom{"r"});
+  hub.pump();
+  std::vector<std::string> replayed;
+  for (const Message& m : late.take())
+    if (const auto* r = std::get_if<Rpc>(&m)) replayed.push_back(r->method);
+  EXPECT_EQ(replayed, (std::vector<std::string>{"ClaimLight", "Scene", "Plain1", "Plain2", "Claim2"}));
+}
+
 TEST_F(RelayRules, RoomsCapPlayersAndClientsOverTheRateAreDropped) {
   InProcessRelay capped(RelaySettings{.max_players = 2, .max_messages_per_second = 5});
   RawClient x{capped.open()}, y{capped.open()}, z{capped.open()};

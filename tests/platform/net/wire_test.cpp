@@ -27,6 +27,7 @@ std::vector<Message> samples() {
   m.push_back(Rpc{2, -1, 5, "Say", std::string("привет"), false});
   m.push_back(Rpc{1, 0, 5, "F", 1.5f, false});
   m.push_back(Rpc{1, 0, 5, "Drop", {}, false});
+  m.push_back(Rpc{1, 0, 100001, "Drop", {}, true, 201});
   m.push_back(Instantiate{1, 2, "NetTemplates/PlayerManager", {1, -2, 3}, {0, 0.7071f, 0, 0.7071f},
                           {{100001, 0}, {100002, 1}}});
   m.push_back(Stream{3, 2, 7, {{1, 2, 3}, {}}});
@@ -95,7 +96,8 @@ TEST(NetWire, MalformedInputIsRejectedWithAReasonAndChangesNothing) {
   Bytes lying_list = {kProtocolVersion, 18, 0xe8, 0x07};         // RoomList of 1000, no entries
   Bytes big_list = {kProtocolVersion, 18, 0xff, 0xff, 0x7f};     // RoomList of 2 million
   Bytes nan_float = encode(Rpc{0, -1, 5, "F", 1.0f, false});
-  for (size_t i = nan_float.size() - 5; i < nan_float.size() - 1; ++i) nan_float[i] = 0xff;
+  // The float sits before the buffered flag and the cache slot.
+  for (size_t i = nan_float.size() - 6; i < nan_float.size() - 2; ++i) nan_float[i] = 0xff;
   Bytes bad_bool = encode(CreateRoom{"r", 4, true, true});
   bad_bool[bad_bool.size() - 1] = 2;
   Bytes overlong_varint = {kProtocolVersion, 8, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0x7f};
@@ -113,7 +115,7 @@ TEST(NetWire, MalformedInputIsRejectedWithAReasonAndChangesNothing) {
       {"list too long", big_list, "list too long"},
       {"non-finite float", nan_float, "non-finite float"},
       {"bad bool", bad_bool, "bad bool"},
-      {"unknown argument kind", with(rpc, rpc.size() - 2, 9), "unknown argument kind"},
+      {"unknown argument kind", with(rpc, rpc.size() - 3, 9), "unknown argument kind"},  // before flag and slot
       {"varint overflow", overlong_varint, "varint overflow"},
       {"int out of range", big_int, "int out of range"},
       {"trailing bytes", trailing, "trailing bytes"},

@@ -1,5 +1,5 @@
 // Fuzzes the decoder, the re-encoding of whatever it accepts, and a sequence of messages from
-// three clients into one relay.
+// three clients into one relay, after which a fourth joins and takes the event cache.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -80,6 +80,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   relay.received(1, encode(CreateRoom{"r", 4, true, true}));
   relay.received(2, encode(JoinRoom{"r"}));
+  // Buffered calls in cache slots, for the input to replace, drop or pile onto.
+  relay.received(1, encode(Rpc{0, -1, 5, "Claim", 200, true, 200}));
+  relay.received(2, encode(Rpc{0, -1, 5, "Drop", {}, true, 200}));
   size_t pos = 0;
   double now = 0;
   while (pos + 3 <= size) {
@@ -91,5 +94,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     pos += len;
     relay.set_time(now += 0.01);
   }
+  // A late joiner replays whatever the cache holds; the sink checks every message decodes.
+  relay.connected(4);
+  relay.received(4, encode(Hello{"1", "eu", "late"}));
+  relay.received(4, encode(JoinRoom{"r"}));
   return 0;
 }
