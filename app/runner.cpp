@@ -9,10 +9,13 @@
 #include "frontend/offline_save_rule.h"
 #include "platform/ads/ad_settings.h"
 #include "platform/app/storage.h"
+#include "platform/chat/chat_hub.h"
+#include "platform/voice/voice_service.h"
 #include "platform/core/world.h"
 #include "platform/net/inproc_relay.h"
 #include "platform/net/network_config.h"
 #include "platform/net/network_setup.h"
+#include "platform/net/udp_transport.h"
 #include "platform/scene/scene_manager.h"
 
 namespace wy::app {
@@ -54,6 +57,11 @@ bool start_scene(const RunOptions& o, World& world, InProcessRelay& local_relay,
   // The adverts' application key; without the file every initialise is refused.
   if (!use_ad_settings(world, project, error)) return false;
   use_network_config(world, net_config, local_relay.factory());
+  ChatHub local_chat;
+  world.get<ChatService>().set_transport_factory(net_config.transport == TransportKind::enet
+                                                     ? udp_chat_factory(net_config)
+                                                     : local_chat.factory([&world] { return world.time(); }));
+  world.get<VoiceService>();  // hears the room's voices
   const SceneEntry* entry = nullptr;
   bool digits = !o.scene.empty() && std::all_of(o.scene.begin(), o.scene.end(), [](char c) { return c >= '0' && c <= '9'; });
   if (digits && o.scene.size() < 9) entry = scenes.build_list()->by_index(std::stoi(o.scene));

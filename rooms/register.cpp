@@ -1,16 +1,22 @@
 #include "rooms/register.h"
 
 #include "platform/core/reflection.h"
+#include "rooms/global_chat.h"
 #include "rooms/launcher.h"
 #include "rooms/list_items.h"
 #include "rooms/load_scene.h"
 #include "rooms/menu.h"
+#include "rooms/nickname.h"
+#include "rooms/ping_count.h"
 #include "rooms/player_manager.h"
+#include "rooms/room_chat.h"
 #include "rooms/room_manager.h"
 #include "rooms/safe_zone.h"
 #include "rooms/scene_spawner.h"
 #include "rooms/setregion.h"
 #include "rooms/spawn_registry.h"
+#include "rooms/state_streams.h"
+#include "rooms/voice_chat.h"
 
 namespace game {
 
@@ -40,6 +46,18 @@ void register_rooms_types() {
   r.add<aitrigger2>();
   r.add<MonsterManager>();
   r.add<spawnMonsterM>();
+  r.add<PlayerNameManager>();
+  r.add<NickNameMenu>();
+  r.add<NickNameView>();
+  r.add<UserName>();
+  r.add<ChangeName>();
+  r.add<PingCount>();
+  r.add<voiceChat>();
+  r.add<animationPV>();
+  r.add<carsync>();
+  r.add<ChatManager>();
+  r.add<ChatPanel>();
+  r.add<worldChat228>();
 }
 
 }  // namespace game

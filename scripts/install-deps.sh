@@ -8,6 +8,7 @@ packages=(
   libsqlite3-dev libbullet-dev libenet-dev librecast-dev libpng-dev
   libsdl2-dev libgl-dev libegl-mesa0 libgl1-mesa-dri libfreetype-dev fonts-dejavu-core libtinyobjloader-dev
   clang-14 libclang-rt-14-dev
+  libopus-dev
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "app/command.h"
+#include "platform/chat/chat_server.h"
 #include "platform/net/relay_server.h"
 
 namespace wy::app {
@@ -14,7 +15,7 @@ extern "C" void request_stop(int) { stop_requested = 1; }
 class RelayCommand : public Command {
  public:
   std::string name() const override { return "relay"; }
-  std::string help() const override { return "Run the relay server that hosts online rooms"; }
+  std::string help() const override { return "Run the relay server that hosts online rooms and the chat"; }
   void declare(Options& o) override {
     o.integer("--port", port_, "UDP port to listen on; 0 picks a free one", true, 0, 65535);
     o.integer("--max-rooms", max_rooms_, "rooms open at once; 0 for no cap", false, 0, 1'000'000);
@@ -28,6 +29,9 @@ class RelayCommand : public Command {
     s.max_clients = static_cast<size_t>(max_clients_);
     s.relay.max_rooms = static_cast<size_t>(max_rooms_);
     net::RelayServer server(s);
+    // The chat service rides on the same port: a peer's connect data picks it.
+    chat::Server chat(server.output());
+    server.attach(net::PeerServiceId::chat, chat);
     std::string error;
     if (!server.start(error)) {
       std::fprintf(stderr, "wrenchyard relay: %s\n", error.c_str());
@@ -44,6 +48,7 @@ class RelayCommand : public Command {
     while (!stop_requested) {
       server.service(20);
       server.relay().log().clear();
+      chat.log().clear();
     }
     server.shutdown();
     std::printf("stopped\n");

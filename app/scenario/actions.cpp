@@ -126,6 +126,7 @@ std::string Executor::set_text(const Command& c) {
 void Executor::set_object_property(const Command& c, const Subject& s) {
   SceneObject& o = resolve(c.client, s.target);
   if (s.prop == Subject::Prop::position || s.prop == Subject::Prop::rotation) return set_pose(c, o, s);
+  if (s.prop == Subject::Prop::scale || s.prop == Subject::Prop::anim) return set_scale_or_anim(c, o, s);
   const std::string v = set_text(c);
   if (s.prop == Subject::Prop::tag) o.set_tag(v);
   else if (s.prop == Subject::Prop::name) o.set_name(v);

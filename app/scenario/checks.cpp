@@ -151,6 +151,7 @@ Executor::Reading Executor::read_property(int client, SceneObject& o, const Subj
     case Subject::Prop::rotation: r.found = o.rotation(); r.kind = FieldKind::Quat; break;
     case Subject::Prop::local_position: r.found = o.local_position(); r.kind = FieldKind::Vec3; break;
     case Subject::Prop::local_rotation: r.found = o.local_rotation(); r.kind = FieldKind::Quat; break;
+    case Subject::Prop::scale: r.found = o.local_scale(); r.kind = FieldKind::Vec3; break;
     case Subject::Prop::text: r.found = text_of(o); break;
     case Subject::Prop::material: return read_material(o, s);
     case Subject::Prop::reachable: {

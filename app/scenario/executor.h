@@ -116,6 +116,16 @@ class Executor {
   void expect_gui(const Command& c);
   void expect_log_count(const Command& c);
 
+  // Voice: a client's capture source and what it hears (voice_commands.cpp).
+  static bool voice_ok(const Command& c, std::string& e);
+  static bool expect_voice_ok(const Command& c, std::string& e);
+  void act_voice(const Command& c);
+  void expect_voice(const Command& c);
+  // A chat label's lines (voice_commands.cpp): how many are not empty, and line I of them.
+  static bool expect_lines_ok(const Command& c, std::string& e);
+  void expect_lines(const Command& c);
+  void set_scale_or_anim(const Command& c, SceneObject& o, const Subject& s);
+
  private:
   // What a check reads of a subject, and the kind its VALUE is read as.
   struct Reading {

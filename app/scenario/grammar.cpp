@@ -266,15 +266,20 @@ bool set_ok(const Command& c, std::string& e) {
     e = fmt::format("\"{}\": whether a component exists is not set", t);
     return false;
   }
-  if (parsed && (s.prop == P::position || s.prop == P::rotation)) {
+  if (parsed && (s.prop == P::position || s.prop == P::rotation || s.prop == P::scale)) {
     if (c.args.size() == 2 && c.args[1].text.starts_with("$") && !c.args[1].quoted) return true;
     Value v;
-    return parse_value(value_text(c.args, 1), s.prop == P::position ? FieldKind::Vec3 : FieldKind::Quat, v, e);
+    return parse_value(value_text(c.args, 1), s.prop == P::rotation ? FieldKind::Quat : FieldKind::Vec3, v, e);
+  }
+  // An animator float: the parameter is written without damping.
+  if (parsed && s.prop == P::anim) {
+    if (c.args.size() == 2 && c.args[1].text.starts_with("$") && !c.args[1].quoted) return true;
+    return c.args.size() == 2 && float_ok(c.args[1], e, -1e9f, 1e9f);
   }
   if (parsed && (s.prop == P::field || s.prop == P::tag || s.prop == P::name)) return true;
   if (!parsed && t.find(':', t.starts_with(":") ? 1 : 0) != std::string::npos) return false;
-  e = fmt::format("\"{}\": expected TARGET:Component.field, TARGET.tag, TARGET.name, TARGET.active, TARGET.position or "
-                  "TARGET.rotation", t);
+  e = fmt::format("\"{}\": expected TARGET:Component.field, TARGET.tag, TARGET.name, TARGET.active, TARGET.position, "
+                  "TARGET.rotation, TARGET.scale or TARGET.anim.NAME", t);
   return false;
 }
 
@@ -380,7 +385,7 @@ const std::array kGrammar{
     Grammar{"leave", action, true, 0, 0, "leave C", {}, &E::act_leave},
     Grammar{"focus", action, true, 1, 1, "focus C true|false", [](C c, S e) { return bool_ok(c.args[0], e); }, &E::act_focus},
     Grammar{"pause", action, true, 1, 1, "pause C true|false", [](C c, S e) { return bool_ok(c.args[0], e); }, &E::act_pause},
-    Grammar{"set", action, true, 2, -1, "set C TARGET:Component.field|.tag|.name|.active|.position|.rotation VALUE", set_ok,
+    Grammar{"set", action, true, 2, -1, "set C TARGET:Component.field|.tag|.name|.active|.position|.rotation|.scale|.anim.NAME VALUE", set_ok,
             &E::act_set},
     Grammar{"call", action, true, 1, 2, "call C TARGET:Component.method [ARG]", call_ok, &E::act_call},
     Grammar{"forge", action, true, 2, 4, "forge C TARGET NAME [ARG] [--run-local]", forge_ok, &E::act_forge},
@@ -395,6 +400,8 @@ const std::array kGrammar{
     Grammar{"place-ahead", action, true, 2, 2, "place-ahead C TARGET DISTANCE",
             [](C c, S e) { return target_ok(c.args[0], e) && float_ok(c.args[1], e, 0.0f, 1000.0f); },
             &E::act_place_ahead},
+    // Voice: a client's capture source (voice_commands.cpp).
+    Grammar{"voice", action, true, 3, 3, "voice C tone HZ AMPLITUDE", &E::voice_ok, &E::act_voice},
     // The desktop window's picture of a client's world (window_commands.cpp).
     Grammar{"screenshot", action, true, 1, 1, "screenshot C FILE.png", {}, &E::act_screenshot},
     Grammar{"expect", check, true, 1, -1, "expect C TARGET.property OP VALUE", expect_ok, &E::expect},
@@ -509,6 +516,10 @@ const std::array kExpectForms{
     // The immediate interface's last repaint (gui_checks.cpp); `log count` rides on the log row.
     ExpectForm{"gui", "expect C gui \"TEXT\".PROPERTY OP VALUE | \"TEXT\" shown|absent | count KIND OP N", expect_gui_ok,
                &E::expect_gui},
+    ExpectForm{"voice", "expect C voice N.speaking|.decoded|.concealed|.dropped|sent OP VALUE", &E::expect_voice_ok,
+               &E::expect_voice},
+    ExpectForm{"lines", "expect C lines TARGET OP N", &E::expect_lines_ok, &E::expect_lines},
+    ExpectForm{"line", "expect C line TARGET I OP TEXT", &E::expect_lines_ok, &E::expect_lines},
 };
 
 }  // namespace

@@ -10,6 +10,8 @@
 #include "app/scenario/values.h"
 #include "frontend/offline_save_rule.h"
 #include "platform/ads/ad_settings.h"
+#include "platform/chat/chat_hub.h"
+#include "platform/voice/voice_service.h"
 #include "platform/core/resources.h"
 #include "platform/net/messages.h"
 #include "platform/net/network.h"
@@ -39,7 +41,11 @@ class Session::Link : public ClientTransport {
     return open;
   }
   void close() override { inner_->close(); }
-  int ping_ms() const override { return inner_->ping_ms(); }
+  // What `ping` set for the client, on every link it opens from then on.
+  int ping_ms() const override {
+    auto it = session_.pings_.find(client_);
+    return it != session_.pings_.end() ? it->second : inner_->ping_ms();
+  }
 
  private:
   std::unique_ptr<ClientTransport> inner_;
@@ -97,7 +103,10 @@ World& Session::world(int c) { return harness_->world(c - 1); }
 Network& Session::net(int c) { return harness_->net(c - 1); }
 uint64_t Session::frame() const { return harness_ ? harness_->frame() : 0; }
 void Session::step(int frames) { harness_->step(frames); }
-void Session::set_ping(int c, int ms) { harness_->set_ping(c - 1, ms); }
+void Session::set_ping(int c, int ms) {
+  pings_[c] = ms;
+  harness_->set_ping(c - 1, ms);
+}
 
 void Session::trace(int client, const std::string& line) {
   if (trace_) trace_(fmt::format("[frame {}] client {}: {}", frame(), client, line));
@@ -157,6 +166,8 @@ bool Session::setup_world(World& w, int index, std::string& error) {
   n.settings().automatically_sync_scene = true;
   n.settings().hand_over_room_state = true;
   n.set_nickname(fmt::format("client{}", client));
+  w.get<ChatService>().set_transport_factory(chat_->factory([&w] { return w.time(); }));
+  w.get<VoiceService>();  // every client hears the room's voices
   TransportFactory inner = harness_->relay().factory();
   n.set_transport_factory([this, inner, client](const ConnectSettings& s) -> std::unique_ptr<ClientTransport> {
     auto link = inner(s);
@@ -181,6 +192,8 @@ bool Session::start(std::string& error) {
   };
   links_.assign(static_cast<size_t>(config_.clients), nullptr);
   present_.assign(static_cast<size_t>(config_.clients), false);
+  chat_ = std::make_unique<ChatHub>();
+  if (!tracing() && !std::getenv("WY_LOG")) chat_->server().log().set_console(false);
   harness_ = std::make_unique<RoomHarness>(0, hs);
   if (!tracing() && !std::getenv("WY_LOG")) harness_->relay().relay().log().set_console(false);
   for (int i = 0; i < config_.clients; ++i) harness_->add_client();

@@ -21,6 +21,7 @@ class Collider;
 class Network;
 class NetworkView;
 class RoomHarness;
+class ChatHub;
 }  // namespace wy
 
 namespace wy::scenario {
@@ -160,10 +161,12 @@ class Session {
   std::vector<Link*> links_;
   std::vector<bool> present_;         // by client - 1
   std::map<int, bool> joined_before_;  // a join then starts on a fresh world
+  std::map<int, int> pings_;           // by client: what `ping` set
   std::vector<WireCall> calls_;
   uint64_t last_call_frame_ = 0;
   std::vector<std::string> setup_errors_;
   int scene_index_ = -1;
+  std::unique_ptr<ChatHub> chat_;  // the session's chat server; outlives the worlds
   std::unique_ptr<RoomHarness> harness_;
 };
 

@@ -85,6 +85,7 @@ constexpr std::array kProps{
     PropName{"text", Subject::Prop::text},
     PropName{"reachable", Subject::Prop::reachable},
     PropName{"owner", Subject::Prop::owner},
+    PropName{"scale", Subject::Prop::scale},
 };
 constexpr std::string_view kAnimProp = ".anim.";
 

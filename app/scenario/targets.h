@@ -30,6 +30,7 @@ struct Subject {
     component_exists,  // TARGET:Component.exists
     anim,              // TARGET.anim.NAME: a parameter of its animation controller (in `field`)
     owner,             // TARGET.owner: the actor owning its network view
+    scale,             // TARGET.scale: its local scale
     material,          // TARGET.material[i].name|color|emission|texture: index, then members[0]
   };
   Target target;

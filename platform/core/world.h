@@ -56,6 +56,7 @@ class World {
   double time() const { return clock_.time(); }
   uint64_t frame() const { return clock_.frame(); }
   Random& random() { return random_; }
+  uint64_t seed() const { return settings_.seed; }  // what random() started from
   Log& log() { return log_; }
   Scheduler& scheduler() { return scheduler_; }
 

@@ -88,6 +88,7 @@ template <class IO> void fields(IO& io, JoinRoom& m) { io(m.name); }
 template <class IO> void fields(IO&, JoinRandom&) {}
 template <class IO> void fields(IO&, LeaveRoom&) {}
 template <class IO> void fields(IO& io, SetNickname& m) { io(m.nickname); }
+template <class IO> void fields(IO& io, VoiceFrame& m) { io(m.sender); io(m.sequence); io(m.data); }
 template <class IO> void fields(IO& io, SetMaster& m) { io(m.actor); }
 template <class IO> void fields(IO& io, SetLevel& m) { io(m.sender); io(m.level); }
 template <class IO> void fields(IO& io, Rpc& m) { io(m.sender); io(m.level); io(m.view); io(m.method); io(m.arg); io(m.buffered); io(m.slot); }
@@ -115,7 +116,7 @@ constexpr const char* kNames[] = {
     "SetMaster", "SetLevel", "Rpc", "Instantiate", "Stream", "OwnershipChange",
     "OwnershipRequest", "Destroy", "Welcome", "LobbyJoined", "RoomList", "JoinedRoom",
     "OpFailed", "LeftRoom", "PlayerEntered", "PlayerLeft", "MasterSwitched", "NicknameChanged",
-    "OwnershipTable", "RoomState"};
+    "OwnershipTable", "RoomState", "VoiceFrame"};
 static_assert(std::size(kNames) == std::variant_size_v<Message>);
 
 template <size_t I = 0> bool decode_alt(size_t index, Dec& d, std::optional<Message>& out) {

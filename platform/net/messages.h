@@ -84,6 +84,13 @@ struct RoomState {
   bool operator==(const RoomState&) const = default;
 };
 
+// One encoded voice frame of push-to-talk; forwarded to the room's other members only.
+struct VoiceFrame {
+  int sender = 0;
+  int sequence = 0;  // counts up from 0 per sender, across his transmissions
+  Bytes data;
+  bool operator==(const VoiceFrame&) const = default;
+};
 // ---- relay to client
 struct Welcome { bool operator==(const Welcome&) const = default; };
 struct LobbyJoined { bool operator==(const LobbyJoined&) const = default; };
@@ -111,7 +118,7 @@ using Message = std::variant<Hello, JoinLobby, CreateRoom, JoinRoom, JoinRandom,
                              SetNickname, SetMaster, SetLevel, Rpc, Instantiate, Stream,
                              OwnershipChange, OwnershipRequest, Destroy, Welcome, LobbyJoined,
                              RoomList, JoinedRoom, OpFailed, LeftRoom, PlayerEntered, PlayerLeft,
-                             MasterSwitched, NicknameChanged, OwnershipTable, RoomState>;
+                             MasterSwitched, NicknameChanged, OwnershipTable, RoomState, VoiceFrame>;
 
 // The type byte is the variant index plus one (0 is never a valid type).
 const char* message_name(const Message& m);

@@ -59,7 +59,9 @@ void Network::receive() {
       continue;
     }
     // Once one message waits, everything after it waits too: order is kept.
-    if (online_room() && (awaiting_state_ || !held_.empty() || should_hold(*d.message)))
+    // Voice waits for nothing: a frame held behind a level load would only play late.
+    if (std::holds_alternative<net::VoiceFrame>(*d.message)) handle(*d.message);
+    else if (online_room() && (awaiting_state_ || !held_.empty() || should_hold(*d.message)))
       held_.push_back(std::move(*d.message));
     else handle(*d.message);
   }

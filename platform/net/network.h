@@ -98,6 +98,12 @@ class Network : public Service {
   // Destroys an object this client instantiated, on every client.
   bool destroy(SceneObject& object);
 
+  // ---- voice
+  // Sends one encoded voice frame to the room's other members; false outside an online room.
+  bool send_voice(int sequence, net::Bytes data);
+  // A voice frame from another member: (actor, sequence, bytes), as it arrives.
+  Signal<int, int, const net::Bytes&>& voice_frames() { return voice_frames_; }
+
   int owner_of(const NetworkView& view) const;
   bool is_mine(const NetworkView& view) const;
   void request_ownership(NetworkView& view);
@@ -155,6 +161,7 @@ class Network : public Service {
   void handle_msg(net::OwnershipRequest&);
   void handle_msg(net::Destroy&);
   void handle_msg(net::SetLevel&);
+  void handle_msg(net::VoiceFrame&);
   template <class T> void handle_msg(T&);
   void lost_link();
   void follow_level(int index);
@@ -200,6 +207,7 @@ class Network : public Service {
   int next_view_n_ = 1;
   std::vector<Notice> queued_;
   Signal<const Notice&> notices_;  // listener components, in creation order
+  Signal<int, int, const net::Bytes&> voice_frames_;
   Connection added_;
   int rpc_sender_ = 0;
   double next_stream_time_ = 0;

@@ -42,7 +42,7 @@ bool read_timeout(const Json& doc, const char* key, int& out, std::string& why) 
 
 bool read_document(const Json& doc, NetworkConfig& c, std::string& why) {
   static const std::set<std::string> known = {"app_id", "app_version", "fixed_region", "chat_app_id", "stream_rate",
-                                              "transport", "relays", "connect_timeout_ms", "link_timeout_ms"};
+                                              "transport", "relays", "chat", "connect_timeout_ms", "link_timeout_ms"};
   if (!doc.is_object()) return why = "the top level is not an object", false;
   for (auto& [key, value] : doc.items())
     if (!known.count(key)) return why = "unknown key \"" + key + "\"", false;
@@ -70,6 +70,11 @@ bool read_document(const Json& doc, NetworkConfig& c, std::string& why) {
       if (!resolve_relay_address(address.get<std::string>(), c.relays[region], err))
         return why = "relay of \"" + region + "\": " + err, false;
     }
+  }
+  if (auto it = doc.find("chat"); it != doc.end()) {
+    if (!it->is_string()) return why = "\"chat\" is not a string", false;
+    std::string err;
+    if (!resolve_relay_address(it->get<std::string>(), c.chat, err)) return why = "\"chat\": " + err, false;
   }
   if (c.transport == TransportKind::enet && !c.relays.count(c.fixed_region))
     return why = "transport \"enet\" needs a relay for the fixed region \"" + c.fixed_region + "\"", false;

@@ -25,6 +25,7 @@ struct NetworkConfig {
   float stream_rate = 10;           // state-stream updates per second
   TransportKind transport = TransportKind::inprocess;
   std::map<std::string, RelayAddress> relays;  // region code to relay
+  RelayAddress chat;                // the chat server (the relay serves it too); port 0: none
   int connect_timeout_ms = 5000;    // a link not up by then ends in a disconnected notice
   int link_timeout_ms = 5000;       // an established link silent this long is lost
 };

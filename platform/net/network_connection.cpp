@@ -239,7 +239,7 @@ bool Network::set_master_client(int actor) {
 }
 
 void Network::set_nickname(std::string nickname) {
-  nickname_ = std::move(nickname);
+  nickname_ = net::clean_nickname(nickname);
   if (offline_ && in_room()) players_[local_actor_] = nickname_;
   if (connected()) send(net::SetNickname{nickname_});
 }

@@ -75,6 +75,8 @@ struct Client {
   int actor = 0;
   double window_start = 0;
   int window_count = 0;
+  double voice_window_start = 0;
+  int voice_count = 0;
 };
 
 }  // namespace
@@ -215,7 +217,7 @@ struct Relay::Impl {
     if (c.hello) return (void)reject(id, "second hello");
     c.hello = true;
     c.partition = m.app_version + '\n' + normalize_region(m.region);
-    c.nickname = cap_utf8(m.nickname, settings.max_nickname);
+    c.nickname = clean_nickname(m.nickname, settings.max_nickname);
     send(id, Welcome{});
   }
 
@@ -288,7 +290,7 @@ struct Relay::Impl {
   }
 
   void on(ConnId, Client& c, const SetNickname& m) {
-    c.nickname = cap_utf8(m.nickname, settings.max_nickname);
+    c.nickname = clean_nickname(m.nickname, settings.max_nickname);
     if (Room* r = room_of(c))
       broadcast(*r, std::make_shared<const Bytes>(encode(NicknameChanged{{c.actor, c.nickname}})), 0);
   }
@@ -368,6 +370,20 @@ struct Relay::Impl {
       return "view " + std::to_string(m.view) + " is not the sender's";
     };
     room_event(id, c, m, "stream", check, record_nothing);
+  }
+
+  void on(ConnId id, Client& c, VoiceFrame m) {
+    auto check = [&](const Room&) -> std::string {
+      if (m.data.size() > settings.max_voice_frame) return std::to_string(m.data.size()) + " bytes";
+      if (now - c.voice_window_start >= 1.0) {
+        c.voice_window_start = now;
+        c.voice_count = 0;
+      }
+      if (++c.voice_count > settings.max_voice_frames_per_second)
+        return "over " + std::to_string(settings.max_voice_frames_per_second) + " a second";
+      return "";
+    };
+    room_event(id, c, m, "voice frame", check, record_nothing);
   }
 
   void on(ConnId id, Client& c, OwnershipChange m) {

@@ -8,6 +8,7 @@
 #include <span>
 
 #include "platform/core/log.h"
+#include "platform/net/nickname.h"
 #include "platform/net/wire.h"
 
 namespace wy::net {
@@ -18,10 +19,12 @@ using Packet = std::shared_ptr<const Bytes>;
 struct RelaySettings {
   int max_players = 4;             // no room holds more, whatever its creator asks
   size_t max_room_name = 64;       // bytes
-  size_t max_nickname = 32;        // characters
+  size_t max_nickname = kMaxNicknameChars;  // characters, after control characters are dropped
   WireLimits limits{};             // decoding caps for every message from a client
   int max_messages_per_second = 1000;  // per client; 0 for no cap. Over it: disconnected
   size_t max_rooms = 0;            // rooms open at once on this relay; 0 for no cap
+  size_t max_voice_frame = 512;    // bytes of one encoded voice frame
+  int max_voice_frames_per_second = 60;  // per sender; the rest are refused
 };
 
 class RelayOutput {

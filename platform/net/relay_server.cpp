@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/net/detail/enet_support.h"
+#include "platform/net/messages.h"
 
 namespace wy::net {
 
@@ -13,6 +14,9 @@ namespace {
 // A peer's connection id lives in its data pointer; 0 is no connection.
 ConnId conn_of(const ENetPeer* p) { return static_cast<ConnId>(reinterpret_cast<uintptr_t>(p->data)); }
 void set_conn(ENetPeer* p, ConnId c) { p->data = reinterpret_cast<void*>(static_cast<uintptr_t>(c)); }
+
+const uint8_t kVoiceType = static_cast<uint8_t>(Message(VoiceFrame{}).index() + 1);
+bool is_voice(const Bytes& m) { return m.size() >= 2 && m[1] == kVoiceType; }
 }  // namespace
 
 struct RelayServer::Impl : RelayOutput {
@@ -22,14 +26,16 @@ struct RelayServer::Impl : RelayOutput {
     auto it = peers.find(to);
     if (it == peers.end()) return;
     // The relay hands one packet to every member of a room: wrap it once per pass.
+    // Only the rooms speak voice; a late voice frame is worth nothing, so it is not resent.
+    const bool voice = !services.count(to) && is_voice(*message);
     if (last_bytes != message) {
       end_pass();
       last_bytes = message;
-      last_packet = enet_packet_create(message->data(), message->size(), ENET_PACKET_FLAG_RELIABLE);
+      last_packet = enet_packet_create(message->data(), message->size(), voice ? 0 : ENET_PACKET_FLAG_RELIABLE);
       if (!last_packet) return;
       unsent = last_packet;
     }
-    if (enet_peer_send(it->second, 0, last_packet) == 0) {
+    if (enet_peer_send(it->second, voice ? 1 : 0, last_packet) == 0) {
       unsent = nullptr;
       ++stats.packets_out;
       stats.bytes_out += message->size();
@@ -39,6 +45,7 @@ struct RelayServer::Impl : RelayOutput {
   void drop(ConnId who) override {
     auto it = peers.find(who);
     if (it == peers.end()) return;
+    services.erase(who);
     // The relay has forgotten it already: no disconnected() when the peer's goodbye arrives.
     set_conn(it->second, 0);
     enet_peer_disconnect(it->second, 0);
@@ -61,21 +68,36 @@ struct RelayServer::Impl : RelayOutput {
   void on_event(ENetEvent& ev) {
     switch (ev.type) {
       case ENET_EVENT_TYPE_CONNECT: {
+        PeerService* service = nullptr;
+        if (ev.data != 0 && ev.data != static_cast<uint32_t>(PeerServiceId::rooms)) {
+          auto a = attached.find(ev.data);
+          if (a == attached.end()) {  // a service this server does not run
+            enet_peer_disconnect(ev.peer, 0);
+            break;
+          }
+          service = a->second;
+        }
         const ConnId id = next_conn++;
         set_conn(ev.peer, id);
         detail::apply_timeout(*ev.peer, settings.peer_timeout_ms);
         peers[id] = ev.peer;
         ++stats.connects;
-        relay.connected(id);
+        if (service) {
+          services[id] = service;
+          service->connected(id);
+        } else {
+          relay.connected(id);
+        }
         break;
       }
       case ENET_EVENT_TYPE_RECEIVE: {
         const ConnId id = conn_of(ev.peer);
         ++stats.packets_in;
         stats.bytes_in += ev.packet->dataLength;
-        // The host has one channel, so every packet is on channel 0.
         if (id != 0) {
-          relay.received(id, std::span<const uint8_t>(ev.packet->data, ev.packet->dataLength));
+          const std::span<const uint8_t> bytes(ev.packet->data, ev.packet->dataLength);
+          if (auto sv = services.find(id); sv != services.end()) sv->second->received(id, bytes);
+          else relay.received(id, bytes);
         }
         enet_packet_destroy(ev.packet);
         break;
@@ -85,13 +107,26 @@ struct RelayServer::Impl : RelayOutput {
         set_conn(ev.peer, 0);
         if (id != 0 && peers.erase(id)) {
           ++stats.disconnects;
-          relay.disconnected(id);
+          disconnected(id);
         }
         break;
       }
       case ENET_EVENT_TYPE_NONE: break;
     }
     end_pass();
+  }
+
+  void disconnected(ConnId id) {
+    auto sv = services.find(id);
+    if (sv == services.end()) return relay.disconnected(id);
+    PeerService* service = sv->second;
+    services.erase(sv);
+    service->disconnected(id);
+  }
+
+  void set_time(double t) {
+    relay.set_time(t);
+    for (auto& [id, service] : attached) service->set_time(t);
   }
 
   void close_host() {
@@ -106,6 +141,8 @@ struct RelayServer::Impl : RelayOutput {
   ENetHost* host = nullptr;
   ENetAddress bound{};
   std::map<ConnId, ENetPeer*> peers;
+  std::map<uint32_t, PeerService*> attached;  // by connect data
+  std::map<ConnId, PeerService*> services;    // peers of a service other than the rooms
   ConnId next_conn = 1;
   RelayServerStats stats;
   std::chrono::steady_clock::time_point epoch = std::chrono::steady_clock::now();
@@ -133,7 +170,7 @@ bool RelayServer::start(std::string& error) {
   }
   addr.port = s.settings.port;
   const size_t peers = std::min<size_t>(std::max<size_t>(s.settings.max_clients, 1), ENET_PROTOCOL_MAXIMUM_PEER_ID);
-  s.host = enet_host_create(&addr, peers, 1, 0, 0);
+  s.host = enet_host_create(&addr, peers, 2, 0, 0);  // channel 0 ordered, 1 voice
   if (!s.host) {
     error = "cannot listen on " + detail::address_text(addr) + " (address in use or not local)";
     return false;
@@ -161,10 +198,10 @@ void RelayServer::service(int timeout_ms) {
   if (since < tick) std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(tick - since, std::chrono::milliseconds(std::max(timeout_ms, 0))));
   s.last_pass = std::chrono::steady_clock::now();
   ENetEvent ev;
-  s.relay.set_time(s.clock());
+  s.set_time(s.clock());
   int r = enet_host_service(s.host, &ev, static_cast<enet_uint32>(std::max(timeout_ms, 0)));
   while (r > 0) {
-    s.relay.set_time(s.clock());
+    s.set_time(s.clock());
     s.on_event(ev);
     r = enet_host_check_events(s.host, &ev);
   }
@@ -180,7 +217,7 @@ void RelayServer::shutdown() {
   for (auto& [id, peer] : peers) {
     set_conn(peer, 0);
     enet_peer_disconnect(peer, 0);
-    s.relay.disconnected(id);
+    s.disconnected(id);
   }
   s.stats.disconnects += peers.size();
   enet_host_flush(s.host);
@@ -199,6 +236,9 @@ void RelayServer::shutdown() {
 }
 
 void RelayServer::abandon() { impl_->close_host(); }
+
+void RelayServer::attach(PeerServiceId id, PeerService& service) { impl_->attached[static_cast<uint32_t>(id)] = &service; }
+RelayOutput& RelayServer::output() { return *impl_; }
 
 size_t RelayServer::peer_count() const { return impl_->peers.size(); }
 Relay& RelayServer::relay() { return impl_->relay; }

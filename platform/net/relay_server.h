@@ -1,7 +1,9 @@
 #pragma once
 // The relay as a network server: one UDP host whose every peer is one connection of the room
-// logic (net::Relay). Each message is one reliable packet on channel 0 carrying exactly the
-// bytes of messages.h. Single-threaded: whoever owns it calls service() in a loop.
+// logic (net::Relay), or of another service the connection asks for by its connect data
+// (rooms 1, chat 2). Each message is one reliable packet on channel 0 carrying exactly the
+// bytes of its protocol; voice frames go unreliable and sequenced on channel 1.
+// Single-threaded: whoever owns it calls service() in a loop.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -19,6 +21,19 @@ struct RelayServerSettings {
   // so batching the traffic of a tick is what keeps thousands of peers cheap. 0: no pacing.
   int tick_us = 1000;
   RelaySettings relay;
+};
+
+// What a connection's connect data asks for; an old client that sends 0 gets the rooms.
+enum class PeerServiceId : uint32_t { rooms = 1, chat = 2 };
+
+// Logic other than the rooms that the server's peers may ask for (the chat server).
+class PeerService {
+ public:
+  virtual ~PeerService() = default;
+  virtual void connected(ConnId who) = 0;
+  virtual void received(ConnId from, std::span<const uint8_t> message) = 0;
+  virtual void disconnected(ConnId who) = 0;
+  virtual void set_time(double seconds) = 0;
 };
 
 struct RelayServerStats {
@@ -48,6 +63,12 @@ class RelayServer {
   void shutdown();
   // Closes the host without a word to the peers, as a killed process would (for tests).
   void abandon();
+
+  // Serves `service` to peers that ask for it by id; it answers through output(). A peer
+  // asking for a service not attached is refused. The service must outlive shutdown(), which
+  // tells it of every peer that goes.
+  void attach(PeerServiceId id, PeerService& service);
+  RelayOutput& output();
 
   size_t peer_count() const;
   Relay& relay();

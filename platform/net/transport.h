@@ -15,6 +15,9 @@ class ClientTransport {
  public:
   virtual ~ClientTransport() = default;
   virtual void send(net::Bytes message) = 0;
+  // Voice: late is as good as lost, so a network link may send it unreliably, in sequence,
+  // apart from the ordered messages. By default it goes with them.
+  virtual void send_voice(net::Bytes message) { send(std::move(message)); }
   // Appends the messages that arrived since the last call, in order. False once the link is
   // closed (by the relay or the network); messages that came before are still appended.
   virtual bool receive(std::vector<net::Bytes>& out) = 0;

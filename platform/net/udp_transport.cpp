@@ -36,14 +36,14 @@ struct UdpLink::Impl {
 UdpLink::UdpLink(const RelayAddress& relay, const UdpLinkSettings& settings) : impl_(std::make_unique<Impl>()) {
   Impl& s = *impl_;
   s.settings = settings;
-  if (s.library.ok()) s.host = enet_host_create(nullptr, 1, 1, 0, 0);
+  if (s.library.ok()) s.host = enet_host_create(nullptr, 1, 2, 0, 0);
   if (!s.host) {
     s.closed = true;
     return;
   }
   net::detail::apply_limits(*s.host, settings.limits);
   ENetAddress to = net::detail::enet_address(relay.ipv4, relay.port);
-  s.peer = enet_host_connect(s.host, &to, 1, 0);
+  s.peer = enet_host_connect(s.host, &to, 2, settings.service);
   if (!s.peer) {
     s.end();
     return;
@@ -64,6 +64,13 @@ void UdpLink::send(net::Bytes message) {
   else s.put(message);
 }
 
+void UdpLink::send_voice(net::Bytes message) {
+  Impl& s = *impl_;
+  if (s.closed || !s.up) return;
+  ENetPacket* p = enet_packet_create(message.data(), message.size(), 0);
+  if (p && enet_peer_send(s.peer, 1, p) != 0) enet_packet_destroy(p);
+}
+
 bool UdpLink::receive(std::vector<net::Bytes>& out) {
   Impl& s = *impl_;
   if (s.closed || !s.host) return false;
@@ -79,7 +86,7 @@ bool UdpLink::receive(std::vector<net::Bytes>& out) {
         }
         break;
       case ENET_EVENT_TYPE_RECEIVE:
-        if (ev.channelID == 0) out.emplace_back(ev.packet->data, ev.packet->data + ev.packet->dataLength);
+        if (ev.channelID <= 1) out.emplace_back(ev.packet->data, ev.packet->data + ev.packet->dataLength);
         enet_packet_destroy(ev.packet);
         break;
       case ENET_EVENT_TYPE_DISCONNECT: s.end(); break;
@@ -123,6 +130,20 @@ TransportFactory udp_transport_factory(const NetworkConfig& config) {
     auto it = relays.find(cs.region);
     if (it == relays.end()) return nullptr;
     auto link = std::make_unique<UdpLink>(it->second, settings);
+    if (link->closed()) return nullptr;
+    return link;
+  };
+}
+
+std::function<std::unique_ptr<ClientTransport>()> udp_chat_factory(const NetworkConfig& config) {
+  UdpLinkSettings settings;
+  settings.connect_timeout_ms = config.connect_timeout_ms;
+  settings.link_timeout_ms = config.link_timeout_ms;
+  settings.service = 2;
+  const RelayAddress chat = config.chat;
+  return [chat, settings]() -> std::unique_ptr<ClientTransport> {
+    if (chat.port == 0) return nullptr;
+    auto link = std::make_unique<UdpLink>(chat, settings);
     if (link->closed()) return nullptr;
     return link;
   };

@@ -32,16 +32,16 @@ TEST(GameSpawn, PlacementLinesAreRefusedWhereTheGameSpawnsAndNoneMeansNoPlayers)
   }
   RunResult r = run_game("room 2\ncharacter none\nframes 2\nexpect 1 count #Player == 0\nexpect 2 :RoomManager.exists == false\n");
   EXPECT_TRUE(r.passed) << r.message;
-  r = run_game("room 2\nframes 2\nexpect 2 count \"PlayerManager(Clone)\" == 2\nexpect 1 :RoomManager.exists == true\n");
+  r = run_game("room 2\nframes 2\nexpect 2 count \"ActorNumber 1\" == 1\nexpect 2 count \"ActorNumber 2\" == 1\nexpect 1 :RoomManager.exists == true\n");
   EXPECT_TRUE(r.passed) << r.message;
 }
 
 TEST(GameSpawn, ClientsStayInTheirSceneAndTheLobbyArrangesTheRoom) {
   RunResult r = run_game(
-      "clients 2\nscene Lobby\n"
+      "clients 2\nscene Lobby\npref 2 string username Bob\n"
       "expect 1 scene == Lobby\nexpect 1 scene == 1\nexpect 2 scene != World\n"
       "expect 1 net.in_room == false\nexpect 1 net.players == 0\nexpect 1 net.offline == false\n"
-      "frames 5\nexpect 1 net.connected == true\nexpect 2 net.region == eu\nexpect 2 net.nickname == client2\n"
+      "frames 5\nexpect 1 net.connected == true\nexpect 2 net.region == eu\nexpect 2 net.nickname == Bob\n"
       "press 1 Create\nframes 5\nremember 1 id RoomName.text\nexpect 1 net.room == $id\nexpect 1 net.master == true\n"
       "press 2 PlayWithFriends\nframes 2\ntype 2 RoomIdField 1\ntype 2 RoomIdField \"2 3\"\n"
       "expect 2 RoomIdField:RichInputField.text == \"12 3\"\n"

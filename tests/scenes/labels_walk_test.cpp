@@ -30,6 +30,9 @@ const std::set<std::string, std::less<>> kCodeWritten = {
     "/CanvasGame/butt4/Text", "/CanvasGame/butt10/Text", "/CanvasGame/butt5/Text", "/CanvasGame/TextHelp",
     "/CanvasLobby/RoomPanel/RoomName", "/CanvasLobby/RoomPanel/PlayersCount", "/CanvasLobby/ErrorPanel/ErrorText",
     "/CanvasLobby/ErrorPanel/ErrorText2", "/PlayerListItem/Text", "/RoomListItem/Text",
+    // Nicknames, ping and the chats.
+    "/CanvasLobby/NickName", "/CanvasMenu/NickName", "/CanvasLobby/Ping", "/CanvasGame/Ping", "/CanvasGame/NickNameView",
+    "/CanvasLobby/GlobalChat/ChatText", "/ChatCanvas/ChatsPanel/ChatContent",
 };
 const std::set<std::string, std::less<>> kCodeWrittenRoots = {"/LooseBenz", "/CanvasBuy", "/FuelCanvas",
                                                               "/OilGauge", "/SaleCanvas", "/SalePoint"};

@@ -156,6 +156,19 @@ BUILT = frozenset([
     "player",
     "Hiding_System",
     "Hiding_cam",
+    "PlayerNameManager",
+    "NickNameMenu",
+    "NickNameView",
+    "UserName",
+    "ChangeName",
+    "PingCount",
+    "voiceChat",
+    "VoiceTransmitter",
+    "animationPV",
+    "carsync",
+    "ChatManager",
+    "ChatPanel",
+    "worldChat228",
 ])
 
 # Platform vehicle types, as the vehicle module registers them.

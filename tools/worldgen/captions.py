@@ -25,6 +25,8 @@ DEFAULT_FAMILY = {"Label": "TextLanguage", "RichLabel": "TextLanguage2"}
 # Scene text (English) -> Russian, English, Portuguese, Ukrainian, and the label type when it
 # is not the widget's default.
 CAPTIONS = {
+    # Room and global chat
+    "Send": ("Отправить", "Send", "Enviar", "Надіслати"),
     # Title and main menu
     "Start": ("Начать", "Start", "Começar", "Почати"),
     "Exit": ("Выход", "Exit", "Sair", "Вихід"),

@@ -70,6 +70,14 @@ def build(name):
               anchoredPosition=[40.0, -300.0, 0.0], sizeDelta=[120.0, 120.0, 0.0])
     voice.add("Image", sprite="microphone")
     voice.add("Button")
+    recorder = voice.child(Obj("Recorder"))
+    if built("VoiceTransmitter"):
+        recorder.add("VoiceTransmitter")
+    if built("voiceChat"):
+        voice.add("voiceChat", Recorder=CompRef(recorder, "VoiceTransmitter"), butt=CompRef(voice, "Image"),
+                  view=CompRef(root, "NetworkView"))
+        next(c for c in voice.components if c.type == "Button").fields.update(
+            onClickObjects=[Ref(voice)], onClickTypes=["voiceChat"], onClickMethods=["_Call"])
     jump = ui.child(Obj("JumpButton"))
     jump.add("UiRect", anchorMin=[1.0, 0.0, 0.0], anchorMax=[1.0, 0.0, 0.0], pivot=[1.0, 0.0, 0.0],
              anchoredPosition=[-40.0, 40.0, 0.0], sizeDelta=[140.0, 140.0, 0.0])
@@ -98,7 +106,9 @@ def build(name):
     right_hand = parts["player5"].child(Obj("rightHand", pos=(0.0, -0.3, 0.1)))
     christmas = body.child(Obj("ChristmasHead", layer="PlayerChar", active=False, pos=(0.0, 1.8, 0.0)))
     text = body.child(Obj("playerText", layer="PlayerChar", pos=(0.0, 2.1, 0.0)))
-    text.add("Label", text="")
+    text.add("RichLabel", text="")
+    if built("UserName"):
+        text.add("UserName", playerPV=CompRef(root, "NetworkView"), text=CompRef(text, "RichLabel"))
 
     # The left arm reaches for the right hand.
     ik = root.child(Obj("HandRig"))
@@ -137,4 +147,23 @@ def build(name):
     if built("rigsearch"):
         ik.add("rigsearch", leftHandIk=CompRef(ik, "TwoBoneIkConstraint"), rigBuilder=CompRef(root, "RigBuilder"))
     pause.wire(root, pause_hud, voice, minimap)
+    _chat_buttons(root, ui, pause_hud["chatButton"], voice, minimap)
     return root
+
+
+def _chat_buttons(root, ui, chat1, voice, minimap):
+    """The room chat's open (`chat1`) and close (`chat2`) buttons, with the panel switch."""
+    chat2 = ui.child(Obj("chat2", active=False))
+    chat2.add("UiRect", anchorMin=[0.0, 1.0, 0.0], anchorMax=[0.0, 1.0, 0.0], pivot=[0.0, 1.0, 0.0],
+              anchoredPosition=[40.0, -440.0, 0.0], sizeDelta=[120.0, 120.0, 0.0])
+    chat2.add("Image", sprite="chat-close")
+    chat2.add("Button")
+    if not built("ChatPanel"):
+        return
+    pause_button = next(o for o in root.walk() if o.name == "PauseButton")
+    panel = ui.child(Obj("ChatSwitch"))
+    panel.add("ChatPanel", ChatsPanel=SceneRef("/ChatCanvas/ChatsPanel"), buttonPause=Ref(pause_button),
+              chat1=Ref(chat1), chat2=Ref(chat2), voiceButton=Ref(voice), map=Ref(minimap))
+    for b, method in ((chat1, "chatOn"), (chat2, "chatOff")):
+        next(c for c in b.components if c.type == "Button").fields.update(
+            onClickObjects=[Ref(panel)], onClickTypes=["ChatPanel"], onClickMethods=[method])

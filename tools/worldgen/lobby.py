@@ -1,6 +1,7 @@
 """The lobby scene (build-list index 1) and its two row templates (resources/Lobby/)."""
 
 import layout
+import players as player_ui
 from built import built
 from hud import button, canvas, full_screen, rect
 from scenedata import CompRef, Obj, Ref
@@ -58,6 +59,13 @@ def build():
     for k, name in enumerate(REGIONS):
         regions.child(_bind(button(name, (0.0, 1.0), (120.0 + 200.0 * k, -80.0), size=(180.0, 80.0)),
                             regions, "setregion", name, name))
+
+    # Outside the panels, so they start with the scene: the nickname first, as the global chat
+    # logs in with it at its own first tick.
+    for o in player_ui.nickname((0.0, 1.0), (320.0, -60.0)):
+        ui.child(o)
+    ui.child(player_ui.global_chat())
+    ui.child(player_ui.ping_label((1.0, 1.0), (-120.0, -50.0)))
 
     if built("MultiplayerMenu"):
         back = Obj("MultiplayerMenu")

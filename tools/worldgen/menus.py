@@ -1,5 +1,6 @@
 """The title (build-list index 0) and the main menu (index 4)."""
 
+import players as player_ui
 import frontscreens
 from built import built
 from hud import button, canvas, full_screen, rect
@@ -73,6 +74,8 @@ def main_menu():
     panel.add("Image", color=[0.0, 0.0, 0.0, 0.8])
     yes = panel.child(_wide("Yes", (-240.0, -100.0)))
     no = panel.child(_wide("No", (240.0, -100.0)))
+    for o in player_ui.nickname((0.5, 1.0), (0.0, -120.0)):
+        ui.child(o)
     screens = frontscreens.settings(ui, buttons, icon)
     if built("launcher2"):
         menu.add("launcher2", canvas=CompRef(ui, "Canvas"), buttonContinue=Ref(cont), newGamePanel=Ref(panel),

@@ -73,4 +73,6 @@ def player_manager(characters):
     pm.add("NetworkView")
     if built("PlayerManager"):
         pm.add("PlayerManager", AllCharacters=[f"NetTemplates/{c}" for c in characters])
+    if built("ChangeName"):
+        pm.add("ChangeName")
     return pm

@@ -25,6 +25,7 @@ import frontscreens
 import economy
 import held
 import hud
+import players
 import layout
 import looks
 import lobby
@@ -77,6 +78,7 @@ def world():
     roots += frontscreens.world_effects()
     roots += monsters.world()
     roots += held.world()
+    roots += players.world(the_car, interface[0])
     return document(looks.dress(roots))
 
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "net_fixture.h"
+#include "platform/net/nickname.h"
 
 namespace wy::test {
 namespace {
@@ -237,7 +238,34 @@ TEST(NetRooms, NicknamesAreSharedAndCappedByTheRelay) {
   h.net(1).set_nickname(long_name);
   h.step(2);
   EXPECT_EQ(h.net(0).player(2)->nickname, long_name.substr(0, 64));
-  EXPECT_EQ(h.net(1).nickname(), long_name);
+  EXPECT_EQ(h.net(1).nickname(), long_name.substr(0, 64));  // the local name agrees with the peers'
+  // Control and layout characters go before the cap, on both sides.
+  h.net(1).set_nickname("\u202Eevil\nname\u2028" + long_name);
+  h.step(2);
+  EXPECT_EQ(h.net(1).nickname(), "evilname" + long_name.substr(0, 48));
+  EXPECT_EQ(h.net(0).player(2)->nickname, h.net(1).nickname());
+}
+
+TEST(NetRooms, NicknameCleaningDropsControlsAndCapsWholeCharacters) {
+  struct Case {
+    std::string in, out;
+  };
+  const Case cases[] = {
+      {"plain name", "plain name"},
+      {std::string("a\0b\x01\x1f\x7f" "c", 7), "abc"},           // C0 and DEL
+      {"a\u0085b\u009fc", "abc"},                                  // C1
+      {"a\u2028b\u2029c", "abc"},                                  // line and paragraph separators
+      {"\u202Ea\u200Eb\u200Fc\u2066d\u2069\u061C", "abcd"},     // bidirectional controls
+      {"ok\xff\xc0\xafx\xe2\x82", "okx"},                        // bytes that are not UTF-8
+      {"Игрок 😀", "Игрок 😀"},
+      {"\n\t\r", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(net::clean_nickname(c.in), c.out) << c.in;
+  // The cap counts characters left after cleaning; none is split.
+  EXPECT_EQ(net::clean_nickname(std::string(10, '\n') + std::string(40, 'x')), std::string(32, 'x'));
+  std::string emoji;
+  for (int i = 0; i < 33; ++i) emoji += "😀";
+  EXPECT_EQ(net::clean_nickname(emoji), emoji.substr(0, 32 * 4));
 }
 
 TEST(NetRooms, PingIsTheLinksAndZeroOffline) {

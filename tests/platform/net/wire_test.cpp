@@ -55,6 +55,7 @@ std::vector<Message> samples() {
   m.push_back(NicknameChanged{{1, "z"}});
   m.push_back(OwnershipTable{{{5, 2}}});
   m.push_back(RoomState{1, 2, 3, false, {"5\t1\tUntagged", ""}});
+  m.push_back(VoiceFrame{2, 7, {0xfc, 0xff, 0xfe}});
   return m;
 }
 
