@@ -7,6 +7,7 @@
 
 #include "platform/app/application.h"
 #include "platform/core/world.h"
+#include "platform/chat/chat_hub.h"
 #include "platform/net/inproc_relay.h"
 #include "platform/net/network.h"
 #include "platform/render/mesh.h"
@@ -91,7 +92,8 @@ bool parse_size(const std::string& text, int& width, int& height) {
   }
 }
 
-bool start_play_world(const PlayOptions& o, World& world, InProcessRelay& relay, RunSummary& s, std::string& error) {
+bool start_play_world(const PlayOptions& o, World& world, InProcessRelay& relay, ChatHub& chat, RunSummary& s,
+                      std::string& error) {
   // One player offline: the room is this process's own, so the scene spawns its player.
   auto offline_room = [](World& w, std::string& why) {
     Network& net = w.get<Network>();
@@ -104,7 +106,7 @@ bool start_play_world(const PlayOptions& o, World& world, InProcessRelay& relay,
     if (!net.in_room()) why = "the offline room did not open";
     return net.in_room();
   };
-  if (!start_scene(o.run, world, relay, s, error, offline_room)) return false;
+  if (!start_scene(o.run, world, relay, chat, s, error, offline_room)) return false;
   const auto project = o.run.project.empty() ? found_project() : o.run.project;
   world.get<MeshLibrary>().set_root(project / "resources");
   if (!world.get<SpriteColors>().load(project / "settings" / "sprite-colors.json", error)) return false;
@@ -124,7 +126,8 @@ bool play(const PlayOptions& o, RunSummary& s, std::string& error) {
   }
   World world(runner_world_settings(o.run));
   InProcessRelay relay;
-  if (!start_play_world(o, world, relay, s, error)) return false;
+  ChatHub chat;
+  if (!start_play_world(o, world, relay, chat, s, error)) return false;
   std::unique_ptr<Window> window = open_window(o, fmt::format("Wrenchyard: {}", s.scene_name), error);
   if (!window) return false;
   // The game's own screenshots take the drawn frame.

@@ -23,9 +23,10 @@ struct PlayOptions {
 bool parse_size(const std::string& text, int& width, int& height);
 
 // The world a window shows: the scene loaded in an offline room of one player, meshes and
-// sprite colours from the project. Everything but the window, for benchmarks and tests.
-bool start_play_world(const PlayOptions& options, World& world, InProcessRelay& relay, RunSummary& summary,
-                      std::string& error);
+// sprite colours from the project. Everything but the window, for benchmarks and tests; the
+// relay and the chat hub must outlive the world's run.
+bool start_play_world(const PlayOptions& options, World& world, InProcessRelay& relay, ChatHub& chat,
+                      RunSummary& summary, std::string& error);
 
 // False, with a one-line `error`, when the scene, the window or the screenshot fails.
 bool play(const PlayOptions& options, RunSummary& summary, std::string& error);

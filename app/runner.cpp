@@ -37,7 +37,8 @@ WorldSettings runner_world_settings(const RunOptions& o) {
   return ws;
 }
 
-bool start_scene(const RunOptions& o, World& world, InProcessRelay& local_relay, RunSummary& s, std::string& error,
+bool start_scene(const RunOptions& o, World& world, InProcessRelay& local_relay, ChatHub& local_chat, RunSummary& s,
+                 std::string& error,
                  const std::function<bool(World&, std::string&)>& before_load) {
   register_all_types();
   world.get<Storage>().use_disk(o.data_dir);
@@ -57,7 +58,6 @@ bool start_scene(const RunOptions& o, World& world, InProcessRelay& local_relay,
   // The adverts' application key; without the file every initialise is refused.
   if (!use_ad_settings(world, project, error)) return false;
   use_network_config(world, net_config, local_relay.factory());
-  ChatHub local_chat;
   world.get<ChatService>().set_transport_factory(net_config.transport == TransportKind::enet
                                                      ? udp_chat_factory(net_config)
                                                      : local_chat.factory([&world] { return world.time(); }));
@@ -106,7 +106,8 @@ void finish_summary(World& world, std::vector<double> ms, int64_t asked, RunSumm
 bool run_headless(const RunOptions& o, RunSummary& s, std::string& error) {
   World world(runner_world_settings(o));
   InProcessRelay local_relay;
-  if (!start_scene(o, world, local_relay, s, error)) return false;
+  ChatHub local_chat;
+  if (!start_scene(o, world, local_relay, local_chat, s, error)) return false;
   std::vector<double> ms;
   ms.reserve(static_cast<size_t>(std::max<int64_t>(o.frames, 0)));
   for (int64_t i = 0; i < o.frames && !world.quit_requested(); ++i) {

@@ -45,15 +45,17 @@ std::filesystem::path found_project();
 }  // namespace wy::app
 namespace wy {
 class InProcessRelay;
+class ChatHub;
 }
 namespace wy::app {
 
 // The world settings a run asks for (seed, frame time).
 WorldSettings runner_world_settings(const RunOptions& options);
 // Opens the project in `world` (types, storage, network as settings/network.json says, through
-// `relay` when in-process) and loads the scene, after `before_load` when given; false, with
-// `error`, when any of them fails.
-bool start_scene(const RunOptions& options, World& world, InProcessRelay& relay, RunSummary& summary, std::string& error,
+// `relay` and `chat` when in-process; both must outlive the run) and loads the scene, after
+// `before_load` when given; false, with `error`, when any of them fails.
+bool start_scene(const RunOptions& options, World& world, InProcessRelay& relay, ChatHub& chat, RunSummary& summary,
+                 std::string& error,
                  const std::function<bool(World&, std::string&)>& before_load = {});
 // Fills the summary from the world and the measured frame times of `asked` frames.
 void finish_summary(World& world, std::vector<double> frame_ms, int64_t asked, RunSummary& summary);

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "app/play.h"
+#include "platform/chat/chat_hub.h"
 #include "platform/net/inproc_relay.h"
 #include "platform/render/window.h"
 
@@ -28,9 +29,10 @@ void BM_DrawWorldFrame1280x720(benchmark::State& state) {
   const auto o = options();
   World world(app::runner_world_settings(o.run));
   InProcessRelay relay;
+  ChatHub chat;
   app::RunSummary s;
   std::string error;
-  if (!app::start_play_world(o, world, relay, s, error)) {
+  if (!app::start_play_world(o, world, relay, chat, s, error)) {
     state.SkipWithError(error.c_str());
     return;
   }

@@ -7,6 +7,7 @@
 #include <SDL.h>
 
 #include "app/play.h"
+#include "platform/chat/chat_hub.h"
 #include "platform/camera/camera_rig.h"
 #include "platform/core/world.h"
 #include "platform/input/input.h"
@@ -76,9 +77,10 @@ TEST(Play, AMouseDragOnTheLookPanelTurnsThePlayer) {
   o.run.data_dir = std::filesystem::temp_directory_path() / ("wy_play_look_" + std::to_string(::getpid()));
   wy::World world(runner_world_settings(o.run));
   wy::InProcessRelay relay;
+  wy::ChatHub chat;
   RunSummary s;
   std::string error;
-  ASSERT_TRUE(start_play_world(o, world, relay, s, error)) << error;
+  ASSERT_TRUE(start_play_world(o, world, relay, chat, s, error)) << error;
   wy::WindowOptions wo;
   wo.width = 1920;
   wo.height = 1080;
