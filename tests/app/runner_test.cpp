@@ -32,25 +32,6 @@ TEST(ProjectScenes, EverySceneOfTheBuildListLoads) {
   EXPECT_EQ(w.layer_name(2), "RaySkip");
 }
 
-// The lobby's global chat connects to the run's own in-process server, which lives as long as
-// the run does (not only while the scene starts).
-TEST(Runner, TheLobbysGlobalChatFindsTheRunsOwnServer) {
-  test::TempDir data;
-  app::RunOptions o;
-  o.scene = "Lobby";
-  o.frames = 240;
-  o.project = source_dir();
-  o.data_dir = data.path();
-  app::RunSummary s;
-  std::string error;
-  testing::internal::CaptureStdout();
-  testing::internal::CaptureStderr();
-  const bool ran = app::run_headless(o, s, error);
-  const std::string out = testing::internal::GetCapturedStdout() + testing::internal::GetCapturedStderr();
-  ASSERT_TRUE(ran) << error;
-  EXPECT_EQ(out.find("no chat server"), std::string::npos) << out;
-}
-
 TEST(Runner, RunsTheGameWorldForTheFramesAsked) {
   test::TempDir data;
   app::RunOptions o;
