@@ -5,6 +5,7 @@
 
 #include "platform/core/world.h"
 #include "platform/input/input.h"
+#include "platform/render/detail/driver_allocations.h"
 #include "platform/render/detail/gl.h"
 #include "platform/render/detail/sdl_input.h"
 #include "platform/render/detail/ui_draw.h"
@@ -26,6 +27,7 @@ struct Window::Impl {
   bool screen_size_sent = false;
 
   ~Impl() {
+    detail::DriverAllocations driver_allocations;
     if (context) {
       world_draw.reset();
       ui_draw.reset();
@@ -40,6 +42,7 @@ struct Window::Impl {
 
   void size_target(int w, int h) {
     if (w == target_w && h == target_h && fbo) return;
+    detail::DriverAllocations driver_allocations;
     if (!fbo) {
       glGenFramebuffers(1, &fbo);
       glGenRenderbuffers(1, &color);
@@ -58,6 +61,7 @@ struct Window::Impl {
 };
 
 std::unique_ptr<Window> Window::open(const WindowOptions& o, std::string& error) {
+  detail::DriverAllocations driver_allocations;
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
@@ -116,6 +120,7 @@ bool Window::close_requested() const { return impl_->bridge.close; }
 bool Window::minimized() const { return impl_->bridge.minimized; }
 
 void Window::draw(World& w) {
+  detail::DriverAllocations driver_allocations;
   Impl& m = *impl_;
   m.size_target(std::max(1, m.bridge.width), std::max(1, m.bridge.height));
   glBindFramebuffer(GL_FRAMEBUFFER, m.fbo);
@@ -127,6 +132,7 @@ void Window::draw(World& w) {
 }
 
 void Window::present() {
+  detail::DriverAllocations driver_allocations;
   Impl& m = *impl_;
   int dw = 0, dh = 0;
   SDL_GL_GetDrawableSize(m.window, &dw, &dh);
