@@ -88,8 +88,8 @@ float sunlit(vec3 n) {
 }
 vec3 blinn(vec3 n, vec3 l, vec3 v, vec3 c) {
   float diff = max(dot(n, l), 0.0);
-  float spec = diff > 0.0 ? pow(max(dot(n, normalize(l + v)), 0.0), 32.0) * 0.25 : 0.0;
-  return c * (diff * u_color.rgb + vec3(spec));
+  float specular = diff > 0.0 ? pow(max(dot(n, normalize(l + v)), 0.0), 32.0) * 0.25 : 0.0;
+  return c * (diff * u_color.rgb + vec3(specular));
 }
 void main() {
   if (u_unlit == 1) { frag = u_color; return; }
