@@ -62,10 +62,7 @@ bool start_scene(const RunOptions& o, World& world, InProcessRelay& local_relay,
                                                      ? udp_chat_factory(net_config)
                                                      : local_chat.factory([&world] { return world.time(); }));
   world.get<VoiceService>();  // hears the room's voices
-  const SceneEntry* entry = nullptr;
-  bool digits = !o.scene.empty() && std::all_of(o.scene.begin(), o.scene.end(), [](char c) { return c >= '0' && c <= '9'; });
-  if (digits && o.scene.size() < 9) entry = scenes.build_list()->by_index(std::stoi(o.scene));
-  if (!entry) entry = scenes.build_list()->by_name(o.scene);
+  const SceneEntry* entry = scenes.build_list()->find(o.scene);
   if (!entry) {
     std::string known;
     for (const auto& e : scenes.build_list()->scenes()) known += fmt::format("{}{} \"{}\"", known.empty() ? "" : ", ", e.index, e.name);

@@ -14,16 +14,9 @@ int actor_of(const MissionComplite* hand) { return hand && hand->PV ? hand->PV->
 
 // The copy of the player `actor` plays, or of this client's own player for actor 0.
 MissionComplite* hand_of(wy::World& w, int actor) {
-  MissionComplite* found = nullptr;
-  for (wy::SceneObject* root : w.roots()) {
-    root->visit([&](wy::SceneObject& o) {
-      if (found) return;
-      auto* m = o.get_component<MissionComplite>();
-      if (m && m->PV && (actor == 0 ? m->PV->is_mine() : m->PV->owner_actor() == actor)) found = m;
-    });
-    if (found) break;
-  }
-  return found;
+  for (MissionComplite* m : w.find_components<MissionComplite>(true))
+    if (m->PV && (actor == 0 ? m->PV->is_mine() : m->PV->owner_actor() == actor)) return m;
+  return nullptr;
 }
 
 }  // namespace

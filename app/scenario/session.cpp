@@ -84,10 +84,6 @@ class ScenarioProbe : public Component, public NetworkListener {
   }
 };
 
-bool digits(const std::string& s) {
-  return !s.empty() && s.size() < 9 && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
 std::string arg_text(const Arg& a) { return wy::kind_of(a) == ArgKind::None ? "" : " (" + wy::to_string(a) + ")"; }
 
 }  // namespace
@@ -202,8 +198,7 @@ bool Session::start(std::string& error) {
     return false;
   }
   auto& scenes = world(1).get<SceneManager>();
-  const SceneEntry* entry = digits(config_.scene) ? scenes.build_list()->by_index(std::stoi(config_.scene))
-                                                   : scenes.build_list()->by_name(config_.scene);
+  const SceneEntry* entry = scenes.build_list()->find(config_.scene);
   if (!entry) {
     error = fmt::format("no scene \"{}\" in the build list of {}", config_.scene, config_.project.string());
     return false;
@@ -244,8 +239,7 @@ bool Session::store_pref(const PrefSetting& p, std::string& error) {
 
 bool Session::load_on(int client, const std::string& scene, std::string& error) {
   auto& scenes = world(client).get<SceneManager>();
-  const SceneEntry* entry = digits(scene) ? scenes.build_list()->by_index(std::stoi(scene))
-                                          : scenes.build_list()->by_name(scene);
+  const SceneEntry* entry = scenes.build_list()->find(scene);
   if (!entry) {
     error = fmt::format("no scene \"{}\" in the build list", scene);
     return false;

@@ -1,6 +1,7 @@
 #include "platform/scene/build_list.h"
 
 #include <algorithm>
+#include <charconv>
 #include <set>
 
 #include "platform/core/data_file.h"
@@ -103,6 +104,15 @@ const SceneEntry* BuildList::by_name(std::string_view name) const {
   for (const auto& s : scenes_)
     if (s.name == name) return &s;
   return nullptr;
+}
+
+const SceneEntry* BuildList::find(std::string_view text) const {
+  int index = 0;
+  const char* end = text.data() + text.size();
+  if (!text.empty() && text.size() < 9 && text.find_first_not_of("0123456789") == std::string_view::npos &&
+      std::from_chars(text.data(), end, index).ptr == end)
+    if (const SceneEntry* e = by_index(index)) return e;
+  return by_name(text);
 }
 
 int BuildList::layer(std::string_view name) const {

@@ -29,6 +29,9 @@ class BuildList {
 
   const SceneEntry* by_index(int index) const;
   const SceneEntry* by_name(std::string_view name) const;
+  // A scene as command lines and scripts name it: an index in digits, else (or when no scene
+  // has that index) its name.
+  const SceneEntry* find(std::string_view name_or_index) const;
   const std::vector<SceneEntry>& scenes() const { return scenes_; }
   const std::vector<std::pair<int, std::string>>& layers() const { return layers_; }
   int layer(std::string_view name) const;  // -1 when unknown
