@@ -6,49 +6,27 @@
 
 namespace game::econ {
 
-namespace {
-template <class T>
-const T* value_of(const wy::Component& c, std::string_view field, wy::Value& holder) {
-  const wy::FieldInfo* f = c.type().field(field);
-  if (!f) return nullptr;
-  holder = f->get(c);
-  return std::get_if<T>(&holder.base());
-}
-}  // namespace
-
 bool bool_field(const wy::Component& c, std::string_view field) {
-  wy::Value v;
-  const bool* b = value_of<bool>(c, field, v);
-  return b && *b;
+  return wy::field_value<bool>(c, field).value_or(false);
 }
 
-bool set_bool_field(wy::Component& c, std::string_view field, bool v) {
-  const wy::FieldInfo* f = c.type().field(field);
-  return f && f->kind == wy::FieldKind::Bool && f->set(c, wy::Value(v));
-}
+bool set_bool_field(wy::Component& c, std::string_view field, bool v) { return wy::set_field_value(c, field, v); }
 
 bool float_field(const wy::Component& c, std::string_view field, float& out) {
-  wy::Value v;
-  const float* x = value_of<float>(c, field, v);
-  if (!x) return false;
-  out = *x;
-  return true;
+  const std::optional<float> x = wy::field_value<float>(c, field);
+  if (x) out = *x;
+  return x.has_value();
 }
 
-bool set_float_field(wy::Component& c, std::string_view field, float v) {
-  const wy::FieldInfo* f = c.type().field(field);
-  return f && f->kind == wy::FieldKind::Float && f->set(c, wy::Value(v));
-}
+bool set_float_field(wy::Component& c, std::string_view field, float v) { return wy::set_field_value(c, field, v); }
 
 wy::SceneObject* object_field(const wy::Component& c, std::string_view field) {
-  wy::Value v;
-  const wy::ObjectRef* r = value_of<wy::ObjectRef>(c, field, v);
+  const auto r = wy::field_value<wy::ObjectRef>(c, field);
   return r ? r->get() : nullptr;
 }
 
 wy::Component* component_field(const wy::Component& c, std::string_view field) {
-  wy::Value v;
-  const wy::ComponentRef* r = value_of<wy::ComponentRef>(c, field, v);
+  const auto r = wy::field_value<wy::ComponentRef>(c, field);
   return r ? r->get() : nullptr;
 }
 

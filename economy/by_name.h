@@ -8,12 +8,12 @@
 #include "platform/core/lookup.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/world.h"
+#include "shared/partner_types.h"
 
 namespace game::econ {
 
-inline constexpr std::string_view kMissionType = "MissionComplite";
-inline constexpr std::string_view kVitalsType = "healthPlayer";
-
+using game::kMissionType;
+using game::kVitalsType;
 using wy::component_named;
 using wy::find_named;
 using wy::find_tagged;

@@ -7,12 +7,9 @@
 
 #include "platform/core/component.h"
 #include "platform/core/scene_object.h"
+#include "shared/partner_types.h"
 
 namespace game {
-
-inline constexpr std::string_view kMissionType = "MissionComplite";
-inline constexpr std::string_view kVitalsType = "healthPlayer";
-inline constexpr std::string_view kShopType = "BuyManager";  // declares the wallet as `coinsCount`
 
 std::optional<bool> bool_field(const wy::Component& c, std::string_view field);
 std::optional<float> float_field(const wy::Component& c, std::string_view field);
